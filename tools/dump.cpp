@@ -1,0 +1,123 @@
+#include "dump.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace pirunamo {
+namespace {
+
+std::string quoted(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// "U+XXXX" for the first character of a UTF-8 caption.
+std::string codePoint(std::string_view s) {
+  if (s.empty()) return "";
+  const auto b = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+  unsigned cp = b(0);
+  if (cp >= 0xF0)
+    cp = ((cp & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+  else if (cp >= 0xE0)
+    cp = ((cp & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  else if (cp >= 0xC0)
+    cp = ((cp & 0x1F) << 6) | (b(1) & 0x3F);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", cp);
+  return buf;
+}
+
+const char* boolText(bool b) { return b ? "true" : "false"; }
+
+std::string clockText(OleDate d) { return quoted(formatCivil(toCivil(d))); }
+
+}  // namespace
+
+std::string shortest(float v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+std::string shortest(double v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+std::string pointsText(Points p) {
+  const int64_t mag = p.units < 0 ? -p.units : p.units;
+  std::string out = (p.units < 0 ? "-" : "") + std::to_string(mag / Points::kScale);
+  int64_t frac = mag % Points::kScale;
+  if (frac != 0) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04lld", static_cast<long long>(frac));
+    std::string digits = buf;
+    while (digits.back() == '0') digits.pop_back();
+    out += "." + digits;
+  }
+  return out;
+}
+
+std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls) {
+  std::string j = "{\"direction\":" + std::to_string(f.direction) + ",\"struck\":[";
+  for (size_t i = 0; i < f.struck.size(); ++i) j += (i ? "," : "") + std::to_string(f.struck[i]);
+  j += "],\"starttime\":" + clockText(f.starttime) + ",\"endtime\":" + clockText(f.endtime);
+  j += ",\"hscroll\":" + std::to_string(f.hscroll) + ",\"vscroll\":" + std::to_string(f.vscroll);
+  const Image& her = f.imgLurro;
+  j += ",\"imgLurro\":{\"Left\":" + shortest(her.Left.value()) + ",\"Top\":" + shortest(her.Top.value()) +
+       ",\"Width\":" + shortest(her.Width().value()) + ",\"Height\":" + shortest(her.Height().value()) +
+       ",\"Picture\":" + quoted(her.picture().source()) + "}";
+  const PictureBox& spear = f.Picture1[0];
+  j += ",\"Picture1(0)\":{\"Left\":" + shortest(spear.Left.value()) + ",\"Top\":" + shortest(spear.Top.value()) +
+       ",\"Visible\":" + boolText(spear.Visible) + ",\"Enabled\":" + boolText(spear.Enabled) + "}";
+  j += ",\"Label2\":[";
+  for (size_t i = 0; i < f.Label2.size(); ++i) {
+    const Label& l = f.Label2[i];
+    j += std::string(i ? "," : "") + "{\"Left\":" + shortest(l.Left.value()) + ",\"Top\":" +
+         shortest(l.Top.value()) + ",\"Font.Size\":" + pointsText(l.FontSize()) + ",\"Visible\":" +
+         boolText(l.Visible) + ",\"Caption\":" + quoted(codePoint(l.Caption)) + "}";
+  }
+  j += "],\"lblLabel1\":{\"Caption\":" + quoted(f.lblLabel1.Caption) + ",\"Visible\":" +
+       boolText(f.lblLabel1.Visible) + "}";
+  j += ",\"lblLabel2\":{\"Visible\":" + std::string(boolText(f.lblLabel2.Visible)) + "}";
+  j += ",\"lblTime\":{\"Caption\":" + quoted(f.lblTime.Caption) + ",\"Visible\":" + boolText(f.lblTime.Visible) +
+       "}";
+  j += ",\"cmdRetry\":{\"Visible\":" + std::string(boolText(f.cmdRetry.Visible)) + "}";
+  j += ",\"cmdQuit\":{\"Visible\":" + std::string(boolText(f.cmdQuit.Visible)) + "}";
+  j += ",\"Text1\":{\"Visible\":" + std::string(boolText(f.Text1.Visible)) + "}";
+  j += ",\"timMove\":{\"Enabled\":" + std::string(boolText(f.timMove.Enabled)) + "}";
+  j += ",\"Timer1\":{\"Enabled\":" + std::string(boolText(f.Timer1.Enabled)) + "}";
+  j += ",\"calls\":[";
+  bool first = true;
+  for (const SeamCall& c : calls) {
+    j += first ? "" : ",";
+    first = false;
+    switch (c.kind) {
+      case SeamCall::Reseed: j += "[\"reseed\"]"; break;
+      case SeamCall::Draw: j += "[\"draw\"," + shortest(c.r) + "]"; break;
+      case SeamCall::Cue: j += "[\"cue\"," + quoted(c.file) + "]"; break;
+      case SeamCall::Scroll:
+        j += "[\"scroll\"," + std::to_string(c.chars) + "," + std::to_string(c.lines) + "]";
+        break;
+    }
+  }
+  return j + "]}";
+}
+
+}  // namespace pirunamo

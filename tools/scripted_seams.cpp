@@ -1,0 +1,21 @@
+#include "scripted_seams.h"
+
+namespace pirunamo {
+
+ScriptedSeams::ScriptedSeams() : clock(*toOleDate(CivilTime{2000, 1, 1, 0, 0, 0})) {}
+
+double ScriptedSeams::draw() {
+  if (draws.empty()) throw NoDrawQueued();
+  const double r = draws.front();
+  draws.pop_front();
+  calls.push_back(SeamCall::draw(r));
+  return r;
+}
+
+std::vector<SeamCall> ScriptedSeams::takeCalls() {
+  std::vector<SeamCall> out;
+  out.swap(calls);
+  return out;
+}
+
+}  // namespace pirunamo
