@@ -1,0 +1,13 @@
+// The asset tests need a GUI application for fonts; without a display they use the offscreen platform.
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include "assets/assets.h"
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  pirunamo::assets::init();
+  return RUN_ALL_TESTS();
+}
