@@ -161,7 +161,7 @@ class Runner {
 
  private:
   static void arity(const std::vector<std::string_view>& w, size_t n) {
-    if (w.size() < n + 1) fail("missing word after '" + std::string(w.back()) + "'");
+    if (w.size() < n + 1) fail("missing word in '" + std::string(w[0]) + "'");
     if (w.size() > n + 1) fail("extra word '" + std::string(w[n + 1]) + "'");
   }
 
@@ -189,7 +189,7 @@ class Runner {
   }
 
   void draws(const std::vector<std::string_view>& w) {
-    if (w.size() < 2) fail("missing word after 'draws'");
+    if (w.size() < 2) fail("missing word in 'draws'");
     std::vector<double> add;
     for (size_t i = 1; i < w.size(); ++i) {
       const double r = decimal(w[i]);
