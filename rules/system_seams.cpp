@@ -14,16 +14,34 @@ OleDate SystemClock::now() {
   return toOleDate(c).value_or(OleDate{});
 }
 
+SystemRandom::SystemRandom(uint64_t seed) {
+  next();
+  state_ += seed;
+  next();
+}
+
+uint32_t SystemRandom::next() {
+  const uint64_t old = state_;
+  state_ = old * 6364136223846793005ULL + kIncrement;
+  const auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+  const auto rot = static_cast<uint32_t>(old >> 59u);
+  return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
+}
+
 double SystemRandom::draw() {
-  // The top 53 bits give an exact double in [0, 1).
-  return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+  // 53 random bits give an exact double in [0, 1).
+  const uint64_t high = next() >> 5, low = next() >> 6;
+  return static_cast<double>(high * 67108864ULL + low) * 0x1.0p-53;
 }
 
 void SystemRandom::reseed(OleDate clockReading) {
-  // The new seed depends on the old state as well as the clock, so an unchanged clock
-  // reading never brings back an earlier sequence.
-  const uint64_t clockBits = std::bit_cast<uint64_t>(clockReading.days);
-  engine_.seed(engine_() ^ ((clockBits + ++reseeds_) * 0x9E3779B97F4A7C15ULL));
+  // Added to the state, not put in its place: an unchanged clock reading never brings back
+  // an earlier sequence.
+  uint64_t z = std::bit_cast<uint64_t>(clockReading.days) + 0x9e3779b97f4a7c15ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  state_ += z ^ (z >> 31);
+  next();
 }
 
 }  // namespace pirunamo

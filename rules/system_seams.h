@@ -1,7 +1,7 @@
 // The real clock and random source of the program.
 #pragma once
 
-#include <random>
+#include <cstdint>
 
 #include "seams.h"
 
@@ -12,16 +12,19 @@ class SystemClock final : public Clock {
   OleDate now() override;
 };
 
-// Backed by the 64-bit Mersenne Twister.
+// Backed by PCG32 (XSH RR, 64-bit state): cheap to reseed, so a reseed before every
+// draw costs no more than the draw itself.
 class SystemRandom final : public RandomSource {
  public:
-  explicit SystemRandom(uint64_t seed = 0x5eed'0f'11a3a70ULL) : engine_(seed) {}
+  explicit SystemRandom(uint64_t seed = 0x853c49e6748fea9bULL);
   double draw() override;
   void reseed(OleDate clockReading) override;
 
  private:
-  std::mt19937_64 engine_;
-  uint64_t reseeds_ = 0;
+  uint32_t next();
+
+  uint64_t state_ = 0;
+  static constexpr uint64_t kIncrement = 0xda3e39cb94b95bdbULL;  // any odd stream constant
 };
 
 }  // namespace pirunamo
