@@ -2,7 +2,8 @@
 
 namespace pirunamo {
 
-Image::Image(double left, double top, Picture picture, bool visible) : Left(left), Top(top), Visible(visible) {
+Image::Image(double left, double top, Picture picture, bool visible)
+    : Left(left), Top(top), Visible(visible) {
   setPicture(picture);
 }
 

@@ -14,7 +14,9 @@ bool within(double a, double b, double limit) { return Single(std::fabs(a - b)) 
 
 }  // namespace
 
-void Game::Form_Mousedown(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) { f_.Picture1[0].Move(X, Y); }
+void Game::Form_Mousedown(int16_t /*Button*/, int16_t /*Shift*/, float X, float Y) {
+  f_.Picture1[0].Move(X, Y);
+}
 
 void Game::spearstep() {
   PictureBox& spear = f_.Picture1[0];

@@ -7,20 +7,27 @@
 namespace pirunamo {
 namespace {
 
+// The key table: Windows virtual-key codes and the direction each sets; 0 draws a new one.
+struct KeyRow {
+  int16_t code, direction;
+};
+constexpr KeyRow kKeys[] = {
+    {103, 7}, {55, 7},            // keypad 7, digit 7
+    {38, 8},  {104, 8}, {56, 8},  // Up, keypad 8, digit 8
+    {105, 9}, {57, 9},            // keypad 9, digit 9
+    {37, 4},  {100, 4}, {85, 4},  // Left, keypad 4, U
+    {101, 0}, {73, 0},            // keypad 5, I
+    {39, 6},  {102, 6}, {79, 6},  // Right, keypad 6, O
+    {97, 1},  {74, 1},            // keypad 1, J
+    {40, 2},  {98, 2},  {75, 2},  // Down, keypad 2, K
+    {99, 3},  {76, 3},            // keypad 3, L
+};
+
 // The direction a released key sets; 0 for "draw one", -1 for a key that steers nothing.
 int16_t directionForKey(int16_t code) {
-  switch (code) {
-    case 103: case 55: return Direction::UpLeft;
-    case 38: case 104: case 56: return Direction::Up;
-    case 105: case 57: return Direction::UpRight;
-    case 37: case 100: case 85: return Direction::Left;
-    case 101: case 73: return 0;
-    case 39: case 102: case 79: return Direction::Right;
-    case 97: case 74: return Direction::DownLeft;
-    case 40: case 98: case 75: return Direction::Down;
-    case 99: case 76: return Direction::DownRight;
-    default: return -1;
-  }
+  for (const KeyRow& row : kKeys)
+    if (row.code == code) return row.direction;
+  return -1;
 }
 
 struct SwimRow {

@@ -84,20 +84,21 @@ std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls) {
        ",\"Width\":" + shortest(her.Width().value()) + ",\"Height\":" + shortest(her.Height().value()) +
        ",\"Picture\":" + quoted(her.picture().source()) + "}";
   const PictureBox& spear = f.Picture1[0];
-  j += ",\"Picture1(0)\":{\"Left\":" + shortest(spear.Left.value()) + ",\"Top\":" + shortest(spear.Top.value()) +
-       ",\"Visible\":" + boolText(spear.Visible) + ",\"Enabled\":" + boolText(spear.Enabled) + "}";
+  j += ",\"Picture1(0)\":{\"Left\":" + shortest(spear.Left.value()) +
+       ",\"Top\":" + shortest(spear.Top.value()) + ",\"Visible\":" + boolText(spear.Visible) +
+       ",\"Enabled\":" + boolText(spear.Enabled) + "}";
   j += ",\"Label2\":[";
   for (size_t i = 0; i < f.Label2.size(); ++i) {
     const Label& l = f.Label2[i];
-    j += std::string(i ? "," : "") + "{\"Left\":" + shortest(l.Left.value()) + ",\"Top\":" +
-         shortest(l.Top.value()) + ",\"Font.Size\":" + pointsText(l.FontSize()) + ",\"Visible\":" +
-         boolText(l.Visible) + ",\"Caption\":" + quoted(codePoint(l.Caption)) + "}";
+    j += std::string(i ? "," : "") + "{\"Left\":" + shortest(l.Left.value()) +
+         ",\"Top\":" + shortest(l.Top.value()) + ",\"Font.Size\":" + pointsText(l.FontSize()) +
+         ",\"Visible\":" + boolText(l.Visible) + ",\"Caption\":" + quoted(codePoint(l.Caption)) + "}";
   }
-  j += "],\"lblLabel1\":{\"Caption\":" + quoted(f.lblLabel1.Caption) + ",\"Visible\":" +
-       boolText(f.lblLabel1.Visible) + "}";
+  j += "],\"lblLabel1\":{\"Caption\":" + quoted(f.lblLabel1.Caption) +
+       ",\"Visible\":" + boolText(f.lblLabel1.Visible) + "}";
   j += ",\"lblLabel2\":{\"Visible\":" + std::string(boolText(f.lblLabel2.Visible)) + "}";
-  j += ",\"lblTime\":{\"Caption\":" + quoted(f.lblTime.Caption) + ",\"Visible\":" + boolText(f.lblTime.Visible) +
-       "}";
+  j += ",\"lblTime\":{\"Caption\":" + quoted(f.lblTime.Caption) +
+       ",\"Visible\":" + boolText(f.lblTime.Visible) + "}";
   j += ",\"cmdRetry\":{\"Visible\":" + std::string(boolText(f.cmdRetry.Visible)) + "}";
   j += ",\"cmdQuit\":{\"Visible\":" + std::string(boolText(f.cmdQuit.Visible)) + "}";
   j += ",\"Text1\":{\"Visible\":" + std::string(boolText(f.Text1.Visible)) + "}";

@@ -47,10 +47,12 @@ double decimal(std::string_view w) {
   std::string_view digits = w;
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   // Plain decimal notation only: no "inf", "nan" or hexadecimal.
-  const bool plain = !digits.empty() && digits.find_first_not_of("0123456789.-+eE") == std::string_view::npos &&
+  const bool plain = !digits.empty() &&
+                     digits.find_first_not_of("0123456789.-+eE") == std::string_view::npos &&
                      digits.find_first_of("0123456789") != std::string_view::npos;
   double v = 0;
-  const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::general);
+  const auto res =
+      std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::general);
   if (!plain || res.ec != std::errc() || res.ptr != digits.data() + digits.size() || !std::isfinite(v))
     fail("bad number '" + std::string(w) + "'");
   return v;
@@ -117,7 +119,7 @@ class Runner {
       game_ = std::make_unique<Game>(*field_, seams_.seams());
       return game_->Form_Load();
     }
-    static constexpr std::string_view kKnown[] = {"swim", "swarm", "key",  "press", "retry",
+    static constexpr std::string_view kKnown[] = {"swim", "swarm", "key",     "press", "retry",
                                                   "quit", "set",   "picture", "dump"};
     if (std::find(std::begin(kKnown), std::end(kKnown), cmd) == std::end(kKnown))
       fail("unknown command '" + std::string(cmd) + "'");
@@ -150,7 +152,8 @@ class Runner {
     }
     if (cmd == "picture") {
       arity(w, 2);
-      if (w[1] != "imgLurro") fail("unknown image '" + std::string(w[1]) + "': only imgLurro takes a picture");
+      if (w[1] != "imgLurro")
+        fail("unknown image '" + std::string(w[1]) + "': only imgLurro takes a picture");
       const Image* source = imageNamed(*field_, w[2]);
       if (!source) fail("unknown image '" + std::string(w[2]) + "'");
       return field_->imgLurro.setPicture(source->picture());
@@ -177,11 +180,14 @@ class Runner {
     const std::string_view d = w[1], t = w[2];
     const auto num = [&](std::string_view s, size_t pos, size_t len) {
       const std::string_view part = s.substr(pos, len);
-      if (part.find_first_not_of("0123456789") != std::string_view::npos) fail("bad clock '" + std::string(s) + "'");
+      if (part.find_first_not_of("0123456789") != std::string_view::npos)
+        fail("bad clock '" + std::string(s) + "'");
       return static_cast<int>(integer(part, 0, 9999));
     };
-    if (d.size() != 10 || d[4] != '-' || d[7] != '-') fail("bad date '" + std::string(d) + "': expected YYYY-MM-DD");
-    if (t.size() != 8 || t[2] != ':' || t[5] != ':') fail("bad time '" + std::string(t) + "': expected hh:mm:ss");
+    if (d.size() != 10 || d[4] != '-' || d[7] != '-')
+      fail("bad date '" + std::string(d) + "': expected YYYY-MM-DD");
+    if (t.size() != 8 || t[2] != ':' || t[5] != ':')
+      fail("bad time '" + std::string(t) + "': expected hh:mm:ss");
     const CivilTime c{num(d, 0, 4), num(d, 5, 2), num(d, 8, 2), num(t, 0, 2), num(t, 3, 2), num(t, 6, 2)};
     const std::optional<OleDate> ole = toOleDate(c);
     if (!ole) fail("no such date and time '" + std::string(d) + " " + std::string(t) + "'");
@@ -212,8 +218,8 @@ class Runner {
         return;
       }
       if (n.base == "hscroll" || n.base == "vscroll") {
-        const auto v = static_cast<int32_t>(integer(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+        const auto v = static_cast<int32_t>(
+            integer(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
         (n.base == "hscroll" ? f.hscroll : f.vscroll) = v;
         return;
       }

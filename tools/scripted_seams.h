@@ -13,8 +13,8 @@ namespace pirunamo {
 // One call through a seam, as the simulator reports it.
 struct SeamCall {
   enum Kind { Reseed, Draw, Cue, Scroll } kind = Reseed;
-  double r = 0;      // Draw: the number returned
-  std::string file;  // Cue
+  double r = 0;                  // Draw: the number returned
+  std::string file;              // Cue
   int32_t chars = 0, lines = 0;  // Scroll
   friend bool operator==(const SeamCall&, const SeamCall&) = default;
 
@@ -58,8 +58,8 @@ class ScriptedSeams final : public Clock, public RandomSource, public SoundCues,
   // Hands over the calls made since the last take.
   std::vector<SeamCall> takeCalls();
 
-  OleDate clock;              // 2000-01-01 00:00:00 until set
-  std::deque<double> draws;   // returned in order
+  OleDate clock;             // 2000-01-01 00:00:00 until set
+  std::deque<double> draws;  // returned in order
   std::vector<SeamCall> calls;
 };
 

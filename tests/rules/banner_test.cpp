@@ -16,7 +16,7 @@ TEST_F(Banner, StraightDirectionsSetTheStepsAndDiagonalsKeepThem) {
     int16_t direction;
     int32_t h, v;
   };
-  const Step steps[] = {{9, 0, 0}, {6, 1, 0}, {3, 1, 0}, {2, 1, -1}, {7, 1, -1}, {0, 1, -1},
+  const Step steps[] = {{9, 0, 0},   {6, 1, 0},  {3, 1, 0},  {2, 1, -1}, {7, 1, -1}, {0, 1, -1},
                         {4, -1, -1}, {8, -1, 1}, {1, -1, 1}, {5, -1, 1}, {6, 1, 1}};
   std::vector<SeamCall> expected;
   for (const Step& s : steps) {

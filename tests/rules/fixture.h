@@ -9,7 +9,9 @@
 
 namespace pirunamo {
 
-inline OleDate at(int y, int mo, int d, int h, int mi, int s) { return *toOleDate(CivilTime{y, mo, d, h, mi, s}); }
+inline OleDate at(int y, int mo, int d, int h, int mi, int s) {
+  return *toOleDate(CivilTime{y, mo, d, h, mi, s});
+}
 
 class FieldTest : public ::testing::Test {
  protected:

@@ -24,8 +24,11 @@ TEST_F(Lifecycle, SheStartsCentredByTheWidthOfThePictureSheShows) {
     const char* picture;
     double left;
   };
-  const Case cases[] = {{"imgLFLurro(0)", 2370}, {"imgUPLurro(1)", 2370}, {"imgyarillurro", 2370},
-                        {"Imgrguplurro(0)", 2415}, {"Imglfdownlurro(1)", 2415}};
+  const Case cases[] = {{"imgLFLurro(0)", 2370},
+                        {"imgUPLurro(1)", 2370},
+                        {"imgyarillurro", 2370},
+                        {"Imgrguplurro(0)", 2415},
+                        {"Imglfdownlurro(1)", 2415}};
   for (const Case& c : cases) {
     field.imgLurro.setPicture(pictureOf(c.picture));
     field.imgLurro.Move(-500, 9999);
@@ -73,8 +76,8 @@ TEST_F(Lifecycle, PickdirRedrawsFivesAndTheEntryValueWithAReseedBeforeEveryDraw)
   field.direction = game.pickdir(field.direction);
   EXPECT_EQ(field.direction, Direction::Down);
   const std::vector<SeamCall> expected = {
-      SeamCall::reseed(), SeamCall::draw(drawFor(5)),     SeamCall::reseed(), SeamCall::draw(drawFor(6)),
-      SeamCall::reseed(), SeamCall::draw(drawFor(5)),     SeamCall::reseed(), SeamCall::draw(drawFor(2))};
+      SeamCall::reseed(), SeamCall::draw(drawFor(5)), SeamCall::reseed(), SeamCall::draw(drawFor(6)),
+      SeamCall::reseed(), SeamCall::draw(drawFor(5)), SeamCall::reseed(), SeamCall::draw(drawFor(2))};
   EXPECT_EQ(seams.calls, expected);
 }
 
@@ -122,7 +125,8 @@ TEST_F(Lifecycle, EndingAGameStopsTheTimersAndShowsTheResult) {
   load();
   seams.clock = at(2026, 1, 1, 13, 2, 3);
   game.make();
-  EXPECT_FALSE(field.timMove.Enabled || field.Timer1.Enabled || field.Text1.Visible || field.Picture1[0].Enabled);
+  EXPECT_FALSE(field.timMove.Enabled || field.Timer1.Enabled || field.Text1.Visible ||
+               field.Picture1[0].Enabled);
   EXPECT_TRUE(field.lblLabel1.Visible && field.lblLabel2.Visible && field.lblTime.Visible &&
               field.cmdRetry.Visible && field.cmdQuit.Visible);
   EXPECT_EQ(field.lblLabel1.Caption, "人魚は食われました。");
@@ -143,10 +147,10 @@ TEST(ElapsedText, IsTheTimeOfDayOfTheSizeOfTheDifference) {
       {at(2026, 3, 1, 8, 0, 0), at(2026, 3, 1, 8, 0, 0), "0時間0分0秒"},
       {at(2026, 3, 1, 8, 0, 0), at(2026, 3, 1, 8, 0, 59), "0時間0分59秒"},
       {at(2026, 3, 1, 8, 0, 0), at(2026, 3, 1, 9, 2, 3), "1時間2分3秒"},
-      {at(2026, 3, 1, 8, 0, 0), at(2026, 3, 2, 9, 0, 0), "1時間0分0秒"},          // 25 hours
-      {at(2026, 3, 1, 23, 59, 30), at(2026, 3, 2, 0, 1, 0), "0時間1分30秒"},       // across midnight
-      {at(2026, 3, 1, 8, 0, 10), at(2026, 3, 1, 7, 59, 0), "0時間1分10秒"},        // clock set back
-      {at(2026, 12, 31, 23, 0, 0), at(2027, 1, 1, 0, 0, 1), "1時間0分1秒"},        // across the year
+      {at(2026, 3, 1, 8, 0, 0), at(2026, 3, 2, 9, 0, 0), "1時間0分0秒"},      // 25 hours
+      {at(2026, 3, 1, 23, 59, 30), at(2026, 3, 2, 0, 1, 0), "0時間1分30秒"},  // across midnight
+      {at(2026, 3, 1, 8, 0, 10), at(2026, 3, 1, 7, 59, 0), "0時間1分10秒"},   // clock set back
+      {at(2026, 12, 31, 23, 0, 0), at(2027, 1, 1, 0, 0, 1), "1時間0分1秒"},   // across the year
       {at(2026, 3, 1, 8, 0, 0), at(2026, 3, 1, 7, 59, 59), "0時間0分1秒"},
   };
   for (const Case& c : cases) EXPECT_EQ(elapsedText(c.end.days - c.start.days), c.text) << c.text;

@@ -13,8 +13,8 @@ TEST(FontSize, IsRealizedAsTheNearestWholePixelAndReadsBackThatHeight) {
     int64_t pixels;
   };
   const Case cases[] = {
-      {8, 8.25, 11},   {9, 9, 12},        {9.25, 9, 12},    {48 + 1, 48.75, 65}, {27.75, 27.75, 37},
-      {60, 60, 80},    {60.75, 60.75, 81}, {72.75, 72.75, 97}, {20, 20.25, 27},    {19.5, 19.5, 26},
+      {8, 8.25, 11}, {9, 9, 12},         {9.25, 9, 12},      {48 + 1, 48.75, 65}, {27.75, 27.75, 37},
+      {60, 60, 80},  {60.75, 60.75, 81}, {72.75, 72.75, 97}, {20, 20.25, 27},     {19.5, 19.5, 26},
   };
   for (const Case& c : cases) {
     Points p;
@@ -125,8 +125,11 @@ TEST(ClockTimes, AreOleDatesAndFormatBack) {
   EXPECT_EQ(at(1899, 12, 30, 0, 0, 0).days, 0.0);
   EXPECT_EQ(at(2000, 1, 1, 0, 0, 0).days, 36526.0);
   EXPECT_EQ(at(1899, 12, 29, 6, 0, 0).days, -1.25);
-  const CivilTime samples[] = {{2026, 12, 12, 21, 17, 47}, {1899, 12, 29, 6, 0, 0}, {9999, 12, 31, 23, 59, 59},
-                               {100, 1, 1, 0, 0, 1},       {2024, 2, 29, 12, 0, 0}};
+  const CivilTime samples[] = {{2026, 12, 12, 21, 17, 47},
+                               {1899, 12, 29, 6, 0, 0},
+                               {9999, 12, 31, 23, 59, 59},
+                               {100, 1, 1, 0, 0, 1},
+                               {2024, 2, 29, 12, 0, 0}};
   for (const CivilTime& t : samples) EXPECT_EQ(toCivil(*toOleDate(t)), t) << formatCivil(t);
   EXPECT_FALSE(toOleDate(CivilTime{2023, 2, 29, 0, 0, 0}));
   EXPECT_FALSE(toOleDate(CivilTime{2023, 1, 1, 24, 0, 0}));

@@ -39,8 +39,8 @@ void checkInvariants(const Playfield& f, uint64_t seed, int event) {
 }
 
 TEST(RandomPlay, InvariantsHoldThroughLongRandomEventSequences) {
-  const int16_t keys[] = {37, 38, 39, 40, 97, 98, 99, 100, 101, 102, 103, 104, 105, 55, 56,
-                          57, 85, 73,  79,  74, 75, 76, 32,  13,  65,  0,   48,  96};
+  const int16_t keys[] = {37, 38, 39, 40, 97, 98, 99, 100, 101, 102, 103, 104, 105, 55,
+                          56, 57, 85, 73, 79, 74, 75, 76,  32,  13,  65,  0,   48,  96};
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     std::mt19937_64 events(seed);
     SteppingClock clock;

@@ -72,9 +72,9 @@ TEST_F(Spear, PickUpNeedsTheCornerStrictlyInsideItsBox) {
   };
   // Her pick-up point is (2100, 1200).
   const Case cases[] = {
-      {2100, 1200, true},   {1950, 1200, false}, {1950.5, 1200, true}, {2250, 1200, false},
-      {2249.5, 1200, true}, {2100, 1050, false}, {2100, 1050.5, true}, {2100, 1350, false},
-      {2100, 1349.5, true},
+      {2100, 1200, true},   {1950, 1200, false},  {1950.5, 1200, true},
+      {2250, 1200, false},  {2249.5, 1200, true}, {2100, 1050, false},
+      {2100, 1050.5, true}, {2100, 1350, false},  {2100, 1349.5, true},
   };
   for (const Case& c : cases) {
     field.imgLurro.setPicture(pictureOf("imgRGLurro(0)"));
@@ -99,9 +99,9 @@ TEST_F(Spear, StrikeNeedsTheCornerInsideItsBoxAndASizeAboveTwenty) {
   };
   // She is at (2000, 1000): a jellyfish corner strictly inside (1400..2200, 400..1200) and above 20 pt.
   const Case cases[] = {
-      {1800, 900, 30, true},     {1400, 900, 30, false},   {1400.5, 900, 30, true},  {2200, 900, 30, false},
-      {2199.5, 900, 30, true},   {1800, 400, 30, false},   {1800, 400.5, 30, true},  {1800, 1200, 30, false},
-      {1800, 1199.5, 30, true},  {1800, 900, 19.5, false}, {1800, 900, 20.25, true},
+      {1800, 900, 30, true},    {1400, 900, 30, false},   {1400.5, 900, 30, true},  {2200, 900, 30, false},
+      {2199.5, 900, 30, true},  {1800, 400, 30, false},   {1800, 400.5, 30, true},  {1800, 1200, 30, false},
+      {1800, 1199.5, 30, true}, {1800, 900, 19.5, false}, {1800, 900, 20.25, true},
   };
   for (const Case& c : cases) {
     load();
@@ -134,7 +134,7 @@ TEST_F(Spear, CuesPlayPickUpFirstThenOneStrikePerJellyfishAfterItsGlyph) {
   dropAbove(2100, 1200);
   g.spearstep();
   EXPECT_EQ(spy.heard, (std::vector<std::string>{"ei.wav 00 00 00 00 00", "kurage.wav 00 10 00 00 00",
-                                                  "kurage.wav 00 11 00 10 00"}));
+                                                 "kurage.wav 00 11 00 10 00"}));
   // A struck jellyfish is never struck again.
   dropAbove(2100, 1200);
   g.spearstep();

@@ -20,8 +20,8 @@ TEST_F(Steering, KeyTableSetsTheDirectionAndIgnoresShift) {
     std::vector<int16_t> codes;
   };
   const Row rows[] = {
-      {7, {103, 55}}, {8, {38, 104, 56}}, {9, {105, 57}}, {4, {37, 100, 85}}, {6, {39, 102, 79}},
-      {1, {97, 74}},  {2, {40, 98, 75}},  {3, {99, 76}},
+      {7, {103, 55}},     {8, {38, 104, 56}}, {9, {105, 57}},    {4, {37, 100, 85}},
+      {6, {39, 102, 79}}, {1, {97, 74}},      {2, {40, 98, 75}}, {3, {99, 76}},
   };
   for (const Row& row : rows)
     for (int16_t code : row.codes)
@@ -59,11 +59,11 @@ TEST_F(Steering, SwimTickMovesAndShowsARandomFrameOfTheDirection) {
     double w, h;
   };
   const Row rows[] = {
-      {6, 40, 0, "imgRGLurro(1)", 960, 480},        {4, -40, 0, "imgLFLurro(1)", 960, 480},
-      {8, 0, -40, "imgUPLurro(3)", 960, 960},       {2, 0, 40, "imgDWLurro(3)", 960, 960},
-      {9, 40, -40, "Imgrguplurro(1)", 870, 615},    {3, 40, 40, "Imgrgdownlurro(1)", 870, 660},
-      {7, -40, -40, "Imglfuplurro(1)", 870, 615},   {1, -40, 40, "Imglfdownlurro(1)", 870, 660},
-      {0, 40, 0, "imgRGLurro(1)", 960, 480},        {5, 40, 0, "imgRGLurro(1)", 960, 480},
+      {6, 40, 0, "imgRGLurro(1)", 960, 480},      {4, -40, 0, "imgLFLurro(1)", 960, 480},
+      {8, 0, -40, "imgUPLurro(3)", 960, 960},     {2, 0, 40, "imgDWLurro(3)", 960, 960},
+      {9, 40, -40, "Imgrguplurro(1)", 870, 615},  {3, 40, 40, "Imgrgdownlurro(1)", 870, 660},
+      {7, -40, -40, "Imglfuplurro(1)", 870, 615}, {1, -40, 40, "Imglfdownlurro(1)", 870, 660},
+      {0, 40, 0, "imgRGLurro(1)", 960, 480},      {5, 40, 0, "imgRGLurro(1)", 960, 480},
       {-3, 40, 0, "imgRGLurro(1)", 960, 480},
   };
   for (const Row& row : rows) {
@@ -87,9 +87,9 @@ TEST_F(Steering, FrameIndexCoversEveryFrameAndNeverPassesTheLast) {
   };
   const double justBelowOne = 0x1.fffffffffffffp-1;
   const Case cases[] = {
-      {8, 0.0, "imgUPLurro(0)"},  {8, 0.25, "imgUPLurro(1)"}, {8, 0.7499, "imgUPLurro(2)"},
-      {8, 0.75, "imgUPLurro(3)"}, {8, justBelowOne, "imgUPLurro(3)"},
-      {6, 0.4999, "imgRGLurro(0)"}, {6, 0.5, "imgRGLurro(1)"}, {6, justBelowOne, "imgRGLurro(1)"},
+      {8, 0.0, "imgUPLurro(0)"},  {8, 0.25, "imgUPLurro(1)"},         {8, 0.7499, "imgUPLurro(2)"},
+      {8, 0.75, "imgUPLurro(3)"}, {8, justBelowOne, "imgUPLurro(3)"}, {6, 0.4999, "imgRGLurro(0)"},
+      {6, 0.5, "imgRGLurro(1)"},  {6, justBelowOne, "imgRGLurro(1)"},
   };
   for (const Case& c : cases) {
     place(2000, 1000);
@@ -107,15 +107,15 @@ TEST_F(Steering, EdgeTurnsHoldFromTheirThresholds) {
     bool turns;
   };
   const Case cases[] = {
-      {"imgRGLurro(0)", 0, 1000, true},           {"imgRGLurro(0)", 0.001, 1000, false},
-      {"imgRGLurro(0)", 4740, 1000, false},       {"imgRGLurro(0)", 4740.01, 1000, true},
-      {"Imgrguplurro(0)", 4830, 1000, false},     {"Imgrguplurro(0)", 4830.01, 1000, true},
-      {"imgRGLurro(0)", 2000, 2365, false},       {"imgRGLurro(0)", 2000, 2365.01, true},
-      {"imgUPLurro(0)", 2000, 1885, false},       {"imgUPLurro(0)", 2000, 1885.01, true},
-      {"Imgrguplurro(0)", 2000, 2230, false},     {"Imgrguplurro(0)", 2000, 2230.01, true},
-      {"Imgrgdownlurro(0)", 2000, 2185, false},   {"Imgrgdownlurro(0)", 2000, 2185.01, true},
-      {"imgyarillurro", 2000, 1840, false},       {"imgyarillurro", 2000, 1840.01, true},
-      {"imgRGLurro(0)", 2000, 0, false},          {"imgRGLurro(0)", 2000, -0.01, true},
+      {"imgRGLurro(0)", 0, 1000, true},         {"imgRGLurro(0)", 0.001, 1000, false},
+      {"imgRGLurro(0)", 4740, 1000, false},     {"imgRGLurro(0)", 4740.01, 1000, true},
+      {"Imgrguplurro(0)", 4830, 1000, false},   {"Imgrguplurro(0)", 4830.01, 1000, true},
+      {"imgRGLurro(0)", 2000, 2365, false},     {"imgRGLurro(0)", 2000, 2365.01, true},
+      {"imgUPLurro(0)", 2000, 1885, false},     {"imgUPLurro(0)", 2000, 1885.01, true},
+      {"Imgrguplurro(0)", 2000, 2230, false},   {"Imgrguplurro(0)", 2000, 2230.01, true},
+      {"Imgrgdownlurro(0)", 2000, 2185, false}, {"Imgrgdownlurro(0)", 2000, 2185.01, true},
+      {"imgyarillurro", 2000, 1840, false},     {"imgyarillurro", 2000, 1840.01, true},
+      {"imgRGLurro(0)", 2000, 0, false},        {"imgRGLurro(0)", 2000, -0.01, true},
   };
   for (const Case& c : cases) {
     field.imgLurro.setPicture(pictureOf(c.picture));
@@ -135,10 +135,9 @@ TEST_F(Steering, EdgeTurnsMirrorOnlyTheListedDiagonals) {
     int16_t before, after;  // after 0: a draw from pickdir
   };
   const Case cases[] = {
-      {-10, 1000, 7, 9}, {-10, 1000, 1, 0}, {-10, 1000, 9, 0}, {-10, 1000, 6, 0},
-      {4800, 1000, 9, 7}, {4800, 1000, 3, 0}, {4800, 1000, 7, 0},
-      {2000, 2400, 3, 9}, {2000, 2400, 1, 7}, {2000, 2400, 8, 0}, {2000, 2400, 9, 0},
-      {2000, -10, 9, 3}, {2000, -10, 7, 1}, {2000, -10, 2, 0}, {2000, -10, 3, 0},
+      {-10, 1000, 7, 9},  {-10, 1000, 1, 0},  {-10, 1000, 9, 0},  {-10, 1000, 6, 0},  {4800, 1000, 9, 7},
+      {4800, 1000, 3, 0}, {4800, 1000, 7, 0}, {2000, 2400, 3, 9}, {2000, 2400, 1, 7}, {2000, 2400, 8, 0},
+      {2000, 2400, 9, 0}, {2000, -10, 9, 3},  {2000, -10, 7, 1},  {2000, -10, 2, 0},  {2000, -10, 3, 0},
   };
   for (const Case& c : cases) {
     field.imgLurro.setPicture(pictureOf("imgRGLurro(0)"));
@@ -159,7 +158,7 @@ TEST_F(Steering, InACornerOnlyTheFirstEdgeInOrderApplies) {
   field.direction = Direction::UpLeft;
   game.stepfield();
   EXPECT_EQ(field.direction, Direction::UpRight);  // left mirror, not top's 7 -> 1
-  place(4800, 2400);  // right and bottom
+  place(4800, 2400);                               // right and bottom
   field.direction = Direction::DownRight;
   queue({drawFor(Direction::Left)});
   game.stepfield();

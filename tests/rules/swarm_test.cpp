@@ -135,7 +135,8 @@ TEST_F(Swarm, RespawnsOnlyAtExactlyNineWithTopDrawnFirst) {
     double r1, r2, top, left;
   };
   const double justBelowOne = 0x1.fffffffffffffp-1;
-  const Case cases[] = {{0, 0, -1000, -300}, {justBelowOne, justBelowOne, 2844, 6399}, {0.5, 0.25, 922, 1375}};
+  const Case cases[] = {
+      {0, 0, -1000, -300}, {justBelowOne, justBelowOne, 2844, 6399}, {0.5, 0.25, 922, 1375}};
   for (const Case& c : cases) {
     pixels(0, 12);
     field.Label2[0].Visible = false;
@@ -169,9 +170,9 @@ TEST_F(EatBox, BoundsAreStrictAndTheFiftyIsAdded) {
     bool eats;
   };
   const Case cases[] = {
-      {1300, 900, 81, true},    {1040, 900, 81, false},  {1040.5, 900, 81, true}, {1640, 900, 81, false},
-      {1639.5, 900, 81, true},  {1300, 600, 81, false},  {1300, 600.5, 81, true}, {1300, 1200, 81, false},
-      {1300, 1199.5, 81, true}, {1300, 900, 80, false},  {1300, 900, 97, true},   {1000, 500, 81, false},
+      {1300, 900, 81, true},    {1040, 900, 81, false}, {1040.5, 900, 81, true}, {1640, 900, 81, false},
+      {1639.5, 900, 81, true},  {1300, 600, 81, false}, {1300, 600.5, 81, true}, {1300, 1200, 81, false},
+      {1300, 1199.5, 81, true}, {1300, 900, 80, false}, {1300, 900, 97, true},   {1000, 500, 81, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(eats(c.left, c.top, c.px), c.eats) << c.left << ", " << c.top << " at " << c.px << " px";

@@ -1,10 +1,11 @@
 // The real clock and random source.
+#include "rules/system_seams.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "rules/game.h"
-#include "rules/system_seams.h"
 #include "scripted_seams.h"
 
 namespace pirunamo {
