@@ -1,0 +1,232 @@
+// The window's routing of presses, its stacking on screen and the banner's scroll limits.
+#include <QHelpEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QToolTip>
+
+#include "assets/assets.h"
+#include "window/banner.h"
+#include "window/looks.h"
+#include "window_fixture.h"
+
+using namespace pirunamo;
+using namespace pirunamo::window;
+
+namespace {
+
+constexpr QRgb kSpearShaft = qRgb(255, 128, 64);  // the spear's orange row
+
+int countColour(const QImage& img, const QRect& r, QRgb colour) {
+  int n = 0;
+  const QRect in = r.intersected(img.rect());
+  for (int y = in.top(); y <= in.bottom(); ++y)
+    for (int x = in.left(); x <= in.right(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+  return n;
+}
+
+// Puts the mermaid and the spear where no other object lies.
+void placeQuietly(Playfield& f) {
+  f.imgLurro.Move(3000, 300);   // pixels 200..264 x 20..52
+  f.Picture1[0].Move(4320, 1500);  // pixels 288..342 x 100..107
+}
+
+}  // namespace
+
+class FieldWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { setUpApplication(); }
+
+  void pressRouting_data();
+  void pressRouting();
+  void spearPressDragsItsOutlineAndMovesNothing();
+  void tooltipsOfDrawnObjects();
+  void glyphIsDrawnOverTheMermaid();
+  void creditLineLiesOverTheResultLabels();
+  void spearPlacedOverTheBannerHidesBehindIt();
+  void bandBelowThePictureShowsTheWindowColourAfterAGame();
+  void bannerScrollStopsAtItsEnds();
+  void artStaysCrispAtDevicePixelRatioTwo();
+};
+
+// Where a press lands, and whether Form_Mousedown moves the spear there.
+void FieldWindowTest::pressRouting_data() {
+  QTest::addColumn<QPoint>("at");
+  QTest::addColumn<int>("button");
+  QTest::addColumn<bool>("gameOver");
+  QTest::addColumn<bool>("reachesHandler");
+
+  QTest::newRow("open sea") << QPoint(340, 60) << int(Qt::LeftButton) << false << true;
+  QTest::newRow("open sea, right button") << QPoint(340, 60) << int(Qt::RightButton) << false << true;
+  QTest::newRow("open sea, middle button") << QPoint(340, 60) << int(Qt::MiddleButton) << false << true;
+  QTest::newRow("reef band below the picture") << QPoint(150, 282) << int(Qt::LeftButton) << false << true;
+  QTest::newRow("mermaid") << QPoint(230, 30) << int(Qt::LeftButton) << false << false;
+  QTest::newRow("jellyfish square, off its glyph") << QPoint(17, 201) << int(Qt::LeftButton) << false << false;
+  QTest::newRow("credit line") << QPoint(110, 170) << int(Qt::LeftButton) << false << false;
+  QTest::newRow("banner") << QPoint(200, 300) << int(Qt::LeftButton) << false << true;
+  QTest::newRow("after a game: result label") << QPoint(200, 175) << int(Qt::LeftButton) << true << false;
+  QTest::newRow("after a game: disabled spear") << QPoint(300, 103) << int(Qt::LeftButton) << true << true;
+  QTest::newRow("after a game: where the banner was") << QPoint(150, 282) << int(Qt::RightButton) << true << true;
+}
+
+void FieldWindowTest::pressRouting() {
+  QFETCH(QPoint, at);
+  QFETCH(int, button);
+  QFETCH(bool, gameOver);
+  QFETCH(bool, reachesHandler);
+  ShownWindow s;
+  placeQuietly(s.f());
+  if (gameOver) s.w.game().make();
+  s.w.refresh();
+
+  s.press(at, Qt::MouseButton(button));
+  s.release(at, Qt::MouseButton(button));
+
+  const pirunamo::PictureBox& spear = s.f().Picture1[0];
+  if (reachesHandler) {
+    QCOMPARE(double(spear.Left), at.x() * 15.0);
+    QCOMPARE(double(spear.Top), at.y() * 15.0);
+  } else {
+    QCOMPARE(double(spear.Left), 4320.0);
+    QCOMPARE(double(spear.Top), 1500.0);
+  }
+}
+
+void FieldWindowTest::spearPressDragsItsOutlineAndMovesNothing() {
+  ShownWindow s;
+  placeQuietly(s.f());
+  s.w.refresh();
+  const QImage before = s.shot();
+
+  s.press(QPoint(300, 103));
+  QTest::mouseMove(s.handle(), QPoint(150, 40));
+  const QImage dragging = s.shot();
+  s.release(QPoint(150, 40));
+  const QImage after = s.shot();
+
+  QCOMPARE(double(s.f().Picture1[0].Left), 4320.0);
+  QCOMPARE(double(s.f().Picture1[0].Top), 1500.0);
+  // The outline followed the pointer 150 px left and 63 px up, and went away on release.
+  const QRect outline(138, 37, 54, 7);
+  QVERIFY(dragging.copy(outline) != before.copy(outline));
+  QCOMPARE(after.copy(outline), before.copy(outline));
+  QCOMPARE(countColour(after, QRect(288, 100, 54, 7), kSpearShaft), countColour(before, QRect(288, 100, 54, 7), kSpearShaft));
+}
+
+void FieldWindowTest::tooltipsOfDrawnObjects() {
+  ShownWindow s;
+  placeQuietly(s.f());
+  s.w.refresh();
+  const struct {
+    QPoint at;
+    QString tip;
+  } cases[] = {
+      {QPoint(230, 30), QStringLiteral("矢印キー（←↑→↓）で方向替え。（テンキーも可）")},
+      {QPoint(17, 201), QStringLiteral("みどりクラゲ")},
+      {QPoint(257, 210), QStringLiteral("黄クラゲ")},
+      {QPoint(20, 165), QStringLiteral("mailto:ronvi@example.org")},
+  };
+  for (const auto& c : cases) {
+    QHelpEvent help(QEvent::ToolTip, c.at, s.w.mapToGlobal(c.at));
+    QCoreApplication::sendEvent(&s.w, &help);
+    QCOMPARE(QToolTip::text(), c.tip);
+  }
+}
+
+void FieldWindowTest::glyphIsDrawnOverTheMermaid() {
+  ShownWindow s;
+  // The green jellyfish (48 pt, a 64-pixel square at 16, 200) over the mermaid's upper half.
+  s.f().imgLurro.Move(240, 3000);
+  s.w.refresh();
+  const QImage shot = s.shot();
+  const QRect herUpperHalf(16, 200, 64, 32);
+  const int green = countColour(shot, herUpperHalf, kJellyLooks[3].colour.rgb());
+  QVERIFY2(green > 20, qPrintable(QString::number(green)));
+  QVERIFY(green < 64 * 32 / 2);  // only the glyph's inked pixels cover her
+}
+
+void FieldWindowTest::creditLineLiesOverTheResultLabels() {
+  ShownWindow s;
+  placeQuietly(s.f());
+  s.w.game().make();
+  s.w.refresh();
+  const QImage shot = s.shot();
+  // Where "ronvi" crosses the green result message, its red letters show.
+  const QRect overlap(96, 168, 26, 17);
+  QVERIFY(countColour(shot, overlap, qRgb(0, 255, 0)) > 0);
+  QVERIFY(countColour(shot, overlap, qRgb(255, 0, 0)) > 10);
+}
+
+void FieldWindowTest::spearPlacedOverTheBannerHidesBehindIt() {
+  ShownWindow s;
+  placeQuietly(s.f());
+  s.w.refresh();
+  s.press(QPoint(150, 290));
+  s.release(QPoint(150, 290));
+  const QRect spear(150, 290, 54, 7);
+  QCOMPARE(countColour(s.shot(), spear, kSpearShaft), 0);
+
+  s.f().Text1.Visible = false;
+  s.w.refresh();
+  QVERIFY(countColour(s.shot(), spear, kSpearShaft) > 20);
+}
+
+void FieldWindowTest::bandBelowThePictureShowsTheWindowColourAfterAGame() {
+  ShownWindow s;
+  s.w.game().make();
+  s.w.refresh();
+  const QImage shot = s.shot();
+  for (QPoint p : {QPoint(2, 281), QPoint(60, 300), QPoint(170, 322)})
+    QCOMPARE(QColor(shot.pixel(p)), QColor(72, 0, 255));
+  QCOMPARE(QColor(assets::picture("background").pixel(2, 2)), QColor(64, 0, 255));
+}
+
+void FieldWindowTest::bannerScrollStopsAtItsEnds() {
+  ShownWindow s;
+  Banner& banner = s.w.banner();
+  placeQuietly(s.f());
+  QCOMPARE(banner.topLine().blockNumber(), 0);
+
+  s.f().direction = Direction::Down;  // toward earlier lines: nothing before line 1
+  s.w.game().Timer1_Timer();
+  s.w.refresh();
+  QCOMPARE(banner.topLine().blockNumber(), 0);
+
+  s.f().direction = Direction::Up;  // toward later lines
+  for (int tick = 1; tick <= 11; ++tick) {
+    s.w.game().Timer1_Timer();
+    QCOMPARE(banner.topLine().blockNumber(), tick);
+  }
+  QVERIFY(banner.topLine().text().isEmpty());
+  QVERIFY(!banner.topLine().next().isValid());
+  s.w.game().Timer1_Timer();
+  QCOMPARE(banner.topLine().blockNumber(), 11);
+
+  // Sideways by whole characters.
+  const int start = banner.horizontalScrollBar()->value();
+  s.f().direction = Direction::Right;
+  s.w.game().Timer1_Timer();
+  s.w.game().Timer1_Timer();
+  QCOMPARE(banner.horizontalScrollBar()->value() - start, 2 * banner.fontMetrics().averageCharWidth());
+}
+
+void FieldWindowTest::artStaysCrispAtDevicePixelRatioTwo() {
+  ShownWindow s;
+  placeQuietly(s.f());
+  s.w.refresh();
+  QImage big(2 * kClientWidth, 2 * kClientHeight, QImage::Format_RGB32);
+  big.setDevicePixelRatio(2);
+  s.w.render(&big);
+  const QImage art = assets::picture("imgLFLurro(0)").convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(art.size(), QSize(64, 32));
+  for (int y = 0; y < art.height(); ++y)
+    for (int x = 0; x < art.width(); ++x)
+      for (int d = 0; d < 4; ++d)
+        QCOMPARE(big.pixel(2 * (200 + x) + d % 2, 2 * (20 + y) + d / 2), art.pixel(x, y));
+}
+
+QTEST_MAIN(FieldWindowTest)
+#include "field_window_test.moc"

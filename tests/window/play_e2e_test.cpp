@@ -1,0 +1,101 @@
+// The real program on a real X display: it opens its window, takes keys and a press, and
+// ends with exit status 0 when its window is closed from outside.
+#include <optional>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// The program's standard output, or nothing when it failed or hung.
+std::optional<QString> run(const QString& program, const QStringList& args, const QString& display, int timeoutMs = 10000) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished();
+    return std::nullopt;
+  }
+  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// What the close box does: WM_DELETE_WINDOW (there is no window manager on Xvfb).
+const char* kDeleteWindow = R"(
+import sys
+from Xlib import display, X
+from Xlib.protocol import event
+d = display.Display()
+w = d.create_resource_object('window', int(sys.argv[1]))
+proto, delete = d.intern_atom('WM_PROTOCOLS'), d.intern_atom('WM_DELETE_WINDOW')
+w.send_event(event.ClientMessage(window=w, client_type=proto, data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+d.flush()
+)";
+
+}  // namespace
+
+class PlayTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void playsAndClosesCleanly();
+};
+
+void PlayTest::playsAndClosesCleanly() {
+  const QString display = qEnvironmentVariable("PIRUNAMO_TEST_DISPLAY");
+  if (display.isEmpty()) QSKIP("PIRUNAMO_TEST_DISPLAY is not set: no X display to play on");
+
+  QProcess game;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  game.setProcessEnvironment(env);
+  game.setProcessChannelMode(QProcess::ForwardedChannels);
+  game.start(QStringLiteral(PIRUNAMO_EXE), {});
+  QVERIFY(game.waitForStarted());
+  auto stop = qScopeGuard([&] {
+    if (game.state() != QProcess::NotRunning) {
+      game.kill();
+      game.waitForFinished();
+    }
+  });
+
+  const QString id = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "ピルナモ"}, display)
+                         .value_or(QString())
+                         .section('\n', 0, 0);
+  QVERIFY2(!id.isEmpty(), "no window titled ピルナモ！ appeared");
+  const QString geometry = run("xdotool", {"getwindowgeometry", id}, display).value_or(QString());
+  QVERIFY2(geometry.contains("Geometry: 380x323"), qPrintable(geometry));
+  QVERIFY2(geometry.contains("Position: 148,199"), qPrintable(geometry));
+
+  run("xdotool", {"windowfocus", "--sync", id}, display);
+  QVERIFY(run("xdotool", {"key", "--delay", "40", "Left", "k", "KP_8", "shift+u", "space"}, display).has_value());
+  // A press in the open sea just above the spear's floor: the spear comes to rest there.
+  QVERIFY(run("xdotool", {"mousemove", "--window", id, "20", "225", "click", "3"}, display).has_value());
+  QTest::qWait(300);
+  QVERIFY2(game.state() == QProcess::Running, "the game ended before its window was closed");
+  const QString shot = QDir::temp().filePath(QStringLiteral("pirunamo-e2e-%1.png").arg(game.processId()));
+  QVERIFY(run("import", {"-window", id, shot}, display).has_value());
+  QImage image(shot);
+  QFile::remove(shot);
+  QCOMPARE(image.size(), QSize(380, 323));
+  QCOMPARE(QColor(image.pixel(30, 237)), QColor(128, 0, 0));   // the spear's dark red row
+  QCOMPARE(QColor(image.pixel(30, 238)), QColor(255, 128, 64));  // and its orange row
+
+  QVERIFY(run(PIRUNAMO_PYTHON, {"-c", kDeleteWindow, id}, display).has_value());
+  QVERIFY2(game.waitForFinished(10000), "the game did not end when its window was closed");
+  QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(game.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(PlayTest)
+#include "play_e2e_test.moc"

@@ -1,0 +1,71 @@
+// A playfield window on the offscreen platform with a still clock, silent cues and its
+// timers stopped, driven through its window handle as the platform would drive it.
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTest>
+
+#include "rules/system_seams.h"
+#include "window/field_window.h"
+#include "window/fonts.h"
+#include "window/quiet_cues.h"
+
+namespace pirunamo::window {
+
+class StillClock final : public Clock {
+ public:
+  OleDate now() override { return OleDate{45000.5}; }
+};
+
+inline void setUpApplication() {
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  installFonts();
+}
+
+struct ShownWindow {
+  StillClock clock;
+  SystemRandom random{7};
+  QuietCues sounds;
+  FieldWindow w{clock, random, sounds};
+
+  ShownWindow() {
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) qFatal("the window was never exposed");
+    stopTimers();
+  }
+  Playfield& f() { return w.field(); }
+  QWindow* handle() { return w.windowHandle(); }
+
+  // Ticks are run by hand in the tests.
+  void stopTimers() {
+    f().timMove.Enabled = false;
+    f().Timer1.Enabled = false;
+    w.refresh();
+  }
+  void press(QPoint at, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(handle(), b, {}, at); }
+  void release(QPoint at, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(handle(), b, {}, at); }
+  void key(QEvent::Type type, int key, quint64 time, Qt::KeyboardModifiers mods = {}, bool repeat = false) {
+    QKeyEvent e(type, key, mods, 0, 0, 0, QString(), repeat);
+    e.setTimestamp(time);
+    QCoreApplication::sendEvent(handle(), &e);
+  }
+  void keyUp(int k, quint64 time) {
+    key(QEvent::KeyPress, k, time);
+    key(QEvent::KeyRelease, k, time + 40);
+  }
+  QPushButton* button(const QString& caption) {
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+      if (b->text() == caption) return b;
+    qFatal("no button captioned %s", qPrintable(caption));
+  }
+  QImage shot() {
+    QCoreApplication::processEvents();
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+}  // namespace pirunamo::window

@@ -1,0 +1,164 @@
+#include "field_window.h"
+
+#include <QCloseEvent>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "assets/assets.h"
+#include "banner.h"
+#include "key_preview.h"
+#include "looks.h"
+#include "picture_box.h"
+#include "retry_button.h"
+#include "virtual_keys.h"
+
+namespace pirunamo::window {
+namespace {
+
+QPixmap art(std::string_view name) { return QPixmap::fromImage(assets::picture(name)); }
+
+int16_t buttonCode(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      credit_(120, 2400, 1695, 735, "ronvi", true),
+      scene_(field_, credit_) {
+  setWindowTitle(kTitle);
+  setFixedSize(kClientWidth, kClientHeight);
+  setGeometry(kOpenLeft, kOpenTop, kClientWidth, kClientHeight);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setWindowIcon(QIcon(art("icon")));
+  setCursor(QCursor(art("cursor"), 0, 0));
+  buildSurface();
+  buildChildren();
+
+  game_ = std::make_unique<Game>(field_, Seams{clock, random, sounds, *banner_});
+  keys_ = new KeyPreview(this, [this](int16_t code, int16_t shift) { run([&] { game_->Form_Keyup(code, shift); }); });
+
+  swim_.setTimerType(Qt::PreciseTimer);
+  swarm_.setTimerType(Qt::PreciseTimer);
+  connect(&swim_, &QTimer::timeout, this, [this] { run([&] { game_->timMove_Timer(); }); });
+  connect(&swarm_, &QTimer::timeout, this, [this] { run([&] { game_->Timer1_Timer(); }); });
+
+  run([&] { game_->Form_Load(); });
+}
+
+FieldWindow::~FieldWindow() = default;
+
+void FieldWindow::buildSurface() {
+  surface_ = QPixmap(kClientWidth, kClientHeight);
+  surface_.fill(kWindowColour);
+  QPainter p(&surface_);
+  p.drawPixmap(0, 0, art("background"));
+}
+
+void FieldWindow::buildChildren() {
+  quit_ = new QPushButton(QString::fromStdString(field_.cmdQuit.Caption), this);
+  retry_ = new RetryButton(QString::fromStdString(field_.cmdRetry.Caption), assets::picture("emblem"), this);
+  for (QPushButton* b : {static_cast<QPushButton*>(quit_), static_cast<QPushButton*>(retry_)}) b->setAutoDefault(true);
+  quit_->setGeometry(pxRect(field_.cmdQuit.Left, field_.cmdQuit.Top, field_.cmdQuit.Width, field_.cmdQuit.Height));
+  retry_->setGeometry(
+      pxRect(field_.cmdRetry.Left, field_.cmdRetry.Top, field_.cmdRetry.Width, field_.cmdRetry.Height));
+  // A key released on a button reaches Form_Keyup before the click it makes.
+  connect(quit_, &QPushButton::clicked, this, [this] {
+    keys_->flush();
+    run([&] { game_->cmdQuit_Click(); });
+  });
+  connect(retry_, &QPushButton::clicked, this, [this] {
+    keys_->flush();
+    run([&] { game_->cmdRetry_Click(); });
+  });
+
+  for (int k = 0; k < 5; ++k) {
+    PictureBox::DragHooks hooks;
+    if (k == 0) {
+      hooks.moved = [this](QPoint offset) { outline_->showAt(boxes_[0]->geometry().translated(offset)); };
+      hooks.ended = [this] { outline_->clear(); };
+    }
+    boxes_[k] = new PictureBox(art("Picture1(" + std::to_string(k) + ")"), this, hooks);
+  }
+  boxes_[0]->setToolTip(kSpearTip);
+
+  banner_ = new Banner(field_.Text1.Text, this);
+  banner_->setGeometry(pxRect(field_.Text1.Left, field_.Text1.Top, field_.Text1.Width, field_.Text1.Height));
+  outline_ = new DragOutline(this);
+}
+
+void FieldWindow::refresh() {
+  for (size_t k = 0; k < boxes_.size(); ++k) {
+    const pirunamo::PictureBox& m = field_.Picture1[k];
+    PictureBox* box = boxes_[k];
+    box->move(px(m.Left), px(m.Top));
+    box->setEnabled(m.Enabled);
+    // A disabled object lets presses through to what lies below it.
+    box->setAttribute(Qt::WA_TransparentForMouseEvents, !m.Enabled);
+    box->setVisible(m.Visible);
+  }
+  banner_->setVisible(field_.Text1.Visible);
+  retry_->setVisible(field_.cmdRetry.Visible);
+  quit_->setVisible(field_.cmdQuit.Visible);
+  syncTimer(swim_, field_.timMove);
+  syncTimer(swarm_, field_.Timer1);
+  update();
+  if (field_.unloadRequested) close();
+}
+
+void FieldWindow::syncTimer(QTimer& timer, const Timer& model) {
+  if (model.Enabled && !timer.isActive()) timer.start(model.Interval);  // first tick one interval later
+  if (!model.Enabled && timer.isActive()) timer.stop();
+}
+
+bool FieldWindow::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(e);
+    const QPointF at = QPointF(help->pos()) * 15.0;
+    const DrawnObject* o = scene_.objectAt(at.x(), at.y());
+    if (o && !o->look.tip.isEmpty()) {
+      const QRectF r = o->twips();
+      QToolTip::showText(help->globalPos(), o->look.tip, this, pxRect(r.x(), r.y(), r.width(), r.height()));
+    } else {
+      QToolTip::hideText();
+      e->ignore();
+    }
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void FieldWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawPixmap(0, 0, surface_);
+  scene_.paint(p);
+}
+
+void FieldWindow::mousePressEvent(QMouseEvent* e) {
+  const float x = static_cast<float>(e->position().x() * 15.0);
+  const float y = static_cast<float>(e->position().y() * 15.0);
+  if (scene_.objectAt(x, y)) return;  // a drawn object takes the press, and nothing handles it
+  const int16_t button = buttonCode(e->button());
+  const int16_t shift = shiftState(e->modifiers());
+  run([&] { game_->Form_Mousedown(button, shift, x, y); });
+}
+
+void FieldWindow::closeEvent(QCloseEvent* e) {
+  swim_.stop();
+  swarm_.stop();
+  field_.unloadRequested = true;
+  e->accept();
+}
+
+}  // namespace pirunamo::window

@@ -1,0 +1,70 @@
+// frmField: the one window of the game. It holds the playfield model, runs the game's handlers
+// for its events and shows whatever the model says after each of them.
+#pragma once
+
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "rules/game.h"
+#include "rules/playfield.h"
+#include "scene.h"
+
+namespace pirunamo::window {
+
+class Banner;
+class DragOutline;
+class KeyPreview;
+class PictureBox;
+class RetryButton;
+
+class FieldWindow : public QWidget {
+ public:
+  // Creates every object with its design values and runs Form_Load; show() it afterwards.
+  FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds);
+  ~FieldWindow() override;
+
+  Playfield& field() { return field_; }
+  Game& game() { return *game_; }
+  Banner& banner() { return *banner_; }
+  // Shows what the model says now and sets the timers going or stopped to match it.
+  void refresh();
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  template <class Handler>
+  void run(Handler handler) {
+    handler();
+    refresh();
+  }
+  void buildSurface();
+  void buildChildren();
+  static void syncTimer(QTimer& timer, const Timer& model);
+
+  Playfield field_;
+  const Label credit_;  // Label1: layout only, no rule touches it
+  Scene scene_;
+  QPixmap surface_;  // background colour and picture, drawn once
+
+  // Windowed objects, created bottom first so that each lies above the one before.
+  QPushButton* quit_ = nullptr;
+  RetryButton* retry_ = nullptr;
+  std::array<PictureBox*, 5> boxes_{};
+  Banner* banner_ = nullptr;
+  DragOutline* outline_ = nullptr;
+
+  std::unique_ptr<Game> game_;
+  KeyPreview* keys_ = nullptr;
+  QTimer swim_, swarm_;
+};
+
+}  // namespace pirunamo::window

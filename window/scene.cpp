@@ -1,0 +1,106 @@
+#include "scene.h"
+
+#include "assets/assets.h"
+#include "looks.h"
+
+namespace pirunamo::window {
+
+QRectF DrawnObject::twips() const {
+  if (image) return QRectF(image->Left, image->Top, image->Width(), image->Height());
+  return QRectF(label->Left, label->Top, label->Width(), label->Height());
+}
+
+namespace {
+
+LabelLook jelly(int i) { return {kGothic, 0, false, kJellyLooks[i].colour, QColor(), kJellyLooks[i].tip}; }
+LabelLook holder() { return {QString(), kDefaultFontPixels, false, Qt::black, QColor(), QString()}; }
+LabelLook result(const QString& family, int pixels, bool bold) {
+  return {family, pixels, bold, Qt::black, kResultGreen, QString()};
+}
+
+}  // namespace
+
+Scene::Scene(const Playfield& f, const Label& credit) {
+  auto image = [&](const Image& im) { stack_.push_back(DrawnObject{&im, nullptr, {}}); };
+  auto label = [&](const Label& l, LabelLook look) { stack_.push_back(DrawnObject{nullptr, &l, std::move(look)}); };
+
+  label(f.Label3[2], holder());
+  image(f.imgyarillurro);
+  image(f.imgDWLurro[3]);
+  image(f.imgDWLurro[2]);
+  image(f.imgUPLurro[3]);
+  image(f.imgUPLurro[2]);
+  image(f.imgDWLurro[1]);
+  image(f.imgUPLurro[1]);
+  image(f.Imglfuplurro[1]);
+  image(f.Imgrguplurro[1]);
+  image(f.Imglfdownlurro[1]);
+  image(f.Imgrgdownlurro[1]);
+  image(f.imgLFLurro[1]);
+  image(f.imgRGLurro[1]);
+  label(f.Label3[1], holder());
+  label(f.Label3[0], holder());
+  for (int i = 4; i >= 0; --i) label(f.Label2[i], jelly(i));
+  label(credit, {kTimes, 48, false, kCreditRed, QColor(), QStringLiteral("mailto:") + kContactAddress});
+  image(f.Imglfuplurro[0]);
+  image(f.Imgrguplurro[0]);
+  image(f.Imgrgdownlurro[0]);
+  image(f.Imglfdownlurro[0]);
+  label(f.lblLabel1, result(kGothic, 16, true));
+  label(f.lblTime, result(QString(), kDefaultFontPixels, false));
+  label(f.lblLabel2, result(QString(), kDefaultFontPixels, false));
+  image(f.imgDWLurro[0]);
+  image(f.imgUPLurro[0]);
+  image(f.imgLFLurro[0]);
+  image(f.imgRGLurro[0]);
+  image(f.imgLurro);
+  stack_.back().look.tip = kMermaidTip;
+}
+
+void Scene::paint(QPainter& p) {
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    if (!it->visible()) continue;
+    if (it->image)
+      paintImage(p, *it->image);
+    else
+      paintLabel(p, *it);
+  }
+}
+
+const DrawnObject* Scene::objectAt(double x, double y) const {
+  for (const DrawnObject& o : stack_) {
+    const QRectF r = o.twips();
+    if (o.visible() && x >= r.left() && x < r.right() && y >= r.top() && y < r.bottom()) return &o;
+  }
+  return nullptr;
+}
+
+void Scene::paintImage(QPainter& p, const Image& image) {
+  p.drawPixmap(px(image.Left), px(image.Top), pixmapOf(image.picture()));
+}
+
+void Scene::paintLabel(QPainter& p, const DrawnObject& o) {
+  const Label& l = *o.label;
+  const QRect r = pxRect(l.Left, l.Top, l.Width(), l.Height());
+  if (o.look.background.isValid()) p.fillRect(r, o.look.background);
+  const int pixels = o.look.pixels ? o.look.pixels : static_cast<int>(l.font.pixelHeight());
+  if (l.Caption.empty() || pixels <= 0) return;
+  QFont font = o.look.family.isEmpty() ? QFont() : QFont(o.look.family);
+  font.setPixelSize(pixels);
+  font.setBold(o.look.bold);
+  p.save();
+  p.setClipRect(r);
+  p.setFont(font);
+  p.setPen(o.look.text);
+  p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, QString::fromStdString(l.Caption));
+  p.restore();
+}
+
+const QPixmap& Scene::pixmapOf(const Picture& picture) {
+  const QString name = QString::fromUtf8(picture.source().data(), static_cast<qsizetype>(picture.source().size()));
+  auto it = pixmaps_.find(name);
+  if (it == pixmaps_.end()) it = pixmaps_.insert(name, QPixmap::fromImage(assets::picture(picture.source())));
+  return *it;
+}
+
+}  // namespace pirunamo::window

@@ -1,0 +1,54 @@
+// The drawn layer: labels and images in their stacking order, painted and hit-tested
+// from the model's properties.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+#include <QString>
+#include <vector>
+
+#include "rules/playfield.h"
+
+namespace pirunamo::window {
+
+struct LabelLook {
+  QString family;
+  int pixels = 0;  // 0: follows the label's own font size
+  bool bold = false;
+  QColor text;
+  QColor background;  // invalid: transparent
+  QString tip;
+};
+
+struct DrawnObject {
+  const Image* image = nullptr;
+  const Label* label = nullptr;
+  LabelLook look;
+
+  bool visible() const { return image ? image->Visible : label->Visible; }
+  // Left, top, width, height in twips.
+  QRectF twips() const;
+};
+
+class Scene {
+ public:
+  // credit: the window's own credit line, which no rule touches.
+  Scene(const Playfield& field, const Label& credit);
+
+  void paint(QPainter& p);
+  // The topmost visible object whose rectangle holds the point (twips), or none.
+  const DrawnObject* objectAt(double x, double y) const;
+
+ private:
+  void paintImage(QPainter& p, const Image& image);
+  void paintLabel(QPainter& p, const DrawnObject& o);
+  const QPixmap& pixmapOf(const Picture& picture);
+
+  std::vector<DrawnObject> stack_;  // topmost first
+  QHash<QString, QPixmap> pixmaps_;
+};
+
+}  // namespace pirunamo::window
