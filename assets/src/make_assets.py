@@ -9,27 +9,39 @@ import argparse
 import os
 import sys
 
-from canvas import xpm
+from canvas import SEA, xpm
 import cues
+import emblem
 import jellyfont
-import placeholder
+import mermaid
+import reef
+import seal
 import spear
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
+def sprite(canvas):
+    """A mermaid picture must leave a sea-coloured frame, so over open water she shows no box."""
+    edge = [canvas.get(x, y) for x in range(canvas.w) for y in (0, canvas.h - 1)]
+    edge += [canvas.get(x, y) for y in range(canvas.h) for x in (0, canvas.w - 1)]
+    assert all(c == SEA for c in edge), "the figure touches the edge of its picture"
+    return canvas
+
+
 def pictures():
+    """(file name, canvas, palette order) of every drawn picture; mirrored ones are made in code."""
+    yield "background", reef.draw(), reef.PALETTE
     yield "spear", spear.draw(), None
-    yield "background", placeholder.box(380, 280, (0, 0, 128)), None
-    yield "emblem", placeholder.box(88, 79, (255, 0, 0)), None
-    yield "icon", placeholder.box(32, 32, (255, 0, 0)), None
-    yield "cursor", placeholder.box(32, 32, (255, 0, 255)), None
-    for name, (w, h) in {"mermaid_left_0": (64, 32), "mermaid_left_1": (64, 32),
-                         "mermaid_up_0": (64, 64), "mermaid_up_1": (64, 64),
-                         "mermaid_upleft_0": (58, 41), "mermaid_upleft_1": (58, 41),
-                         "mermaid_downleft_0": (58, 44), "mermaid_downleft_1": (58, 44),
-                         "mermaid_armed": (64, 67)}.items():
-        yield name, placeholder.box(w, h, (0, 255, 255)), None
+    yield "emblem", emblem.draw(), None
+    yield "icon", seal.icon(), seal.PALETTE
+    yield "cursor", seal.cursor(), seal.PALETTE
+    for k in (0, 1):
+        yield "mermaid_left_%d" % k, sprite(mermaid.left(k)), None
+        yield "mermaid_up_%d" % k, sprite(mermaid.up(k)), None
+        yield "mermaid_upleft_%d" % k, sprite(mermaid.upleft(k)), None
+        yield "mermaid_downleft_%d" % k, sprite(mermaid.downleft(k)), None
+    yield "mermaid_armed", sprite(mermaid.armed()), None
 
 
 def build():

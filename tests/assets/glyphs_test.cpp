@@ -21,7 +21,7 @@ QFont glyphFont(int px) {
 
 // Draws one glyph in a colour onto a transparent square of its pixel size.
 QImage draw(char32_t code, int px, QColor colour) {
-  QImage img(px, px, QImage::Format_ARGB32);
+  QImage img(px, px, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setFont(glyphFont(px));
@@ -59,7 +59,7 @@ TEST(Glyphs, GlyphsAreDistinctAndDrawnOnlyInTheTextColour) {
       int inked = 0;
       for (int y = 0; y < px; ++y)
         for (int x = 0; x < px; ++x) {
-          const QColor c = QColor::fromRgba(seen[i].pixel(x, y));
+          const QColor c = seen[i].pixelColor(x, y);  // un-premultiplied
           if (c.alpha() == 0) continue;
           ++inked;
           // Edge pixels are the same colour, only partly covering; rounding aside, nothing else is added.
