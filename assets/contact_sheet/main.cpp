@@ -1,8 +1,10 @@
 // Draws the contact sheet of the art: every picture at 4x with its name, the jellyfish glyphs, icon and cursor.
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -38,7 +40,7 @@ QImage glyphPanel(const QString& family, int px) {
   const QColor colours[] = {{255, 255, 0}, {255, 128, 0}, {255, 0, 255}, {0, 255, 0}, {192, 192, 192}};
   const char32_t codes[] = {0xE009, 0xE00A, 0xE00B};
   const int cell = px + 6;
-  QImage out(cell * 15 + 6, cell + 6, QImage::Format_RGB32);
+  QImage out(cell * 15 + 6, px + 6, QImage::Format_RGB32);
   out.fill(kSea);
   QPainter p(&out);
   QFont f(family);
@@ -83,24 +85,27 @@ int main(int argc, char** argv) {
   tiles.push_back({QStringLiteral("glyphs 11 px and 37 px, enlarged 4x"), zoom(glyphPanel(family, 11), kZoom)});
   tiles.push_back({QString(), zoom(glyphPanel(family, 37), 2)});
 
-  // Flow the tiles into rows.
+  QFont label(QStringLiteral("DejaVu Sans"));
+  label.setPixelSize(14);
+  const QFontMetrics metrics(label);
+
+  // Flow the tiles into rows; a tile is as wide as its picture or its name.
   std::vector<QPoint> at;
   int x = kGap, y = kGap, rowHeight = 0;
   for (const Tile& t : tiles) {
-    if (x + t.image.width() + kGap > kWidth && x > kGap) {
+    const int width = std::max(t.image.width(), metrics.horizontalAdvance(t.name));
+    if (x + width + kGap > kWidth && x > kGap) {
       x = kGap;
       y += rowHeight + kGap;
       rowHeight = 0;
     }
     at.push_back({x, y});
-    x += t.image.width() + kGap;
+    x += width + kGap;
     rowHeight = std::max(rowHeight, t.image.height() + kLabel);
   }
   QImage sheet(kWidth, y + rowHeight + kGap, QImage::Format_RGB32);
   sheet.fill(kSheet);
   QPainter p(&sheet);
-  QFont label(QStringLiteral("DejaVu Sans"));
-  label.setPixelSize(14);
   p.setFont(label);
   p.setPen(kInk);
   for (size_t i = 0; i < tiles.size(); ++i) {

@@ -69,7 +69,7 @@ def tentacle(x0, y0, length, width, sway, phase, lean=0.0, waves=1.25):
 
 
 def cross(cx, cy, r, t):
-    """An X of bars r long and t thick, as one contour (clockwise)."""
+    """An X of bars r long and t thick, as one contour wound anticlockwise: a hole."""
     a, b = r, t / 2
     pts = [(-a, a - b), (-a + b, a), (0, b), (a - b, a), (a, a - b), (b, 0),
            (a, -a + b), (a - b, -a), (0, -b), (-a + b, -a), (-a, -a + b), (-b, 0)]
@@ -87,10 +87,10 @@ def swim(pose):
     else:
         spline(pen, bell(90, 910, 800, 480, 4, 60))
         for i, x in enumerate((230, 400, 600, 770)):
-            polygon(pen, tentacle(x, 460, 470, 90, 60, math.pi + i * 0.3, lean=(x - 500) / 900))
+            polygon(pen, tentacle(x, 460, 470, 90, 60, math.pi + i * 0.3, lean=(x - 500) / 1400))
         eyes = ((370, 640), (630, 640))
     for cx, cy in eyes:
-        polygon(pen, ellipse(cx, cy, 62, 82), reverse=True)
+        spline(pen, ellipse(cx, cy, 66, 88), reverse=True)
     return pen.glyph()
 
 
@@ -99,8 +99,8 @@ def struck():
     pen = TTGlyphPen(None)
     spline(pen, bell(60, 940, 560, 200, 5, 50))
     for cx in (350, 650):
-        polygon(pen, cross(cx, 380, 80, 46), reverse=True)
-    for x, lean in ((170, -0.9), (380, -0.25), (620, 0.25), (830, 0.9)):
+        polygon(pen, cross(cx, 380, 80, 50))
+    for x, lean in ((190, -0.55), (390, -0.2), (610, 0.2), (810, 0.55)):
         polygon(pen, tentacle(x, 190, 300, 80, 40, 0.5, lean=lean, waves=0.8))
     for cx, cy, r in ((180, 780, 70), (820, 800, 90)):
         polygon(pen, [(cx, cy + r), (cx + r // 4, cy + r // 4), (cx + r, cy), (cx + r // 4, cy - r // 4),
