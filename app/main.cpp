@@ -15,13 +15,25 @@
 
 namespace {
 
-// Qt aborts when it finds no display; say so plainly first.
 bool haveDisplay() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (platform && *platform) return true;
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
+}
+
+// While Qt looks for a display it aborts when none answers; say why in one line instead.
+QString whyNoDisplay;
+void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (whyNoDisplay.isEmpty() && message.contains(QLatin1String("display"), Qt::CaseInsensitive))
+      whyNoDisplay = message;
+    return;
+  }
+  std::fprintf(stderr, "pirunamo: cannot open the game window: %s\n",
+               qPrintable(whyNoDisplay.isEmpty() ? message.section('\n', 0, 0) : whyNoDisplay));
+  std::_Exit(2);
 }
 
 }  // namespace
@@ -32,7 +44,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  const QtMessageHandler standard = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
+  qInstallMessageHandler(standard);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   pirunamo::window::installFonts();
 

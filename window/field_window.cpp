@@ -47,7 +47,8 @@ FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds)
   buildChildren();
 
   game_ = std::make_unique<Game>(field_, Seams{clock, random, sounds, *banner_});
-  keys_ = new KeyPreview(this, [this](int16_t code, int16_t shift) { run([&] { game_->Form_Keyup(code, shift); }); });
+  keys_ = new KeyPreview(
+      this, [this](int16_t code, int16_t shift) { run([&] { game_->Form_Keyup(code, shift); }); });
 
   swim_.setTimerType(Qt::PreciseTimer);
   swarm_.setTimerType(Qt::PreciseTimer);
@@ -69,8 +70,10 @@ void FieldWindow::buildSurface() {
 void FieldWindow::buildChildren() {
   quit_ = new QPushButton(QString::fromStdString(field_.cmdQuit.Caption), this);
   retry_ = new RetryButton(QString::fromStdString(field_.cmdRetry.Caption), assets::picture("emblem"), this);
-  for (QPushButton* b : {static_cast<QPushButton*>(quit_), static_cast<QPushButton*>(retry_)}) b->setAutoDefault(true);
-  quit_->setGeometry(pxRect(field_.cmdQuit.Left, field_.cmdQuit.Top, field_.cmdQuit.Width, field_.cmdQuit.Height));
+  for (QPushButton* b : {static_cast<QPushButton*>(quit_), static_cast<QPushButton*>(retry_)})
+    b->setAutoDefault(true);
+  quit_->setGeometry(
+      pxRect(field_.cmdQuit.Left, field_.cmdQuit.Top, field_.cmdQuit.Width, field_.cmdQuit.Height));
   retry_->setGeometry(
       pxRect(field_.cmdRetry.Left, field_.cmdRetry.Top, field_.cmdRetry.Width, field_.cmdRetry.Height));
   // A key released on a button reaches Form_Keyup before the click it makes.

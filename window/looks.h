@@ -36,8 +36,10 @@ struct JellyLook {
   QString tip;
 };
 inline const JellyLook kJellyLooks[5] = {
-    {QColor(255, 255, 0), QStringLiteral("黄クラゲ")},     {QColor(255, 128, 0), QStringLiteral("茶クラゲ")},
-    {QColor(255, 0, 255), QStringLiteral("紅クラゲ")},     {QColor(0, 255, 0), QStringLiteral("みどりクラゲ")},
+    {QColor(255, 255, 0), QStringLiteral("黄クラゲ")},
+    {QColor(255, 128, 0), QStringLiteral("茶クラゲ")},
+    {QColor(255, 0, 255), QStringLiteral("紅クラゲ")},
+    {QColor(0, 255, 0), QStringLiteral("みどりクラゲ")},
     {QColor(192, 192, 192), QStringLiteral("灰色クラゲ")},
 };
 

@@ -37,7 +37,8 @@ void RetryButton::paintEvent(QPaintEvent*) {
   const int top = (height() - total) / 2 + sunk;
   p.drawPixmap((width() - emblem_.width()) / 2 + sunk, top, emblem_);
   p.setPen(palette().color(QPalette::ButtonText));
-  p.drawText(QRect(sunk, top + emblem_.height(), width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop, text());
+  p.drawText(QRect(sunk, top + emblem_.height(), width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop,
+             text());
 }
 
 }  // namespace pirunamo::window

@@ -22,7 +22,9 @@ LabelLook result(const QString& family, int pixels, bool bold) {
 
 Scene::Scene(const Playfield& f, const Label& credit) {
   auto image = [&](const Image& im) { stack_.push_back(DrawnObject{&im, nullptr, {}}); };
-  auto label = [&](const Label& l, LabelLook look) { stack_.push_back(DrawnObject{nullptr, &l, std::move(look)}); };
+  auto label = [&](const Label& l, LabelLook look) {
+    stack_.push_back(DrawnObject{nullptr, &l, std::move(look)});
+  };
 
   label(f.Label3[2], holder());
   image(f.imgyarillurro);
@@ -97,7 +99,8 @@ void Scene::paintLabel(QPainter& p, const DrawnObject& o) {
 }
 
 const QPixmap& Scene::pixmapOf(const Picture& picture) {
-  const QString name = QString::fromUtf8(picture.source().data(), static_cast<qsizetype>(picture.source().size()));
+  const QString name =
+      QString::fromUtf8(picture.source().data(), static_cast<qsizetype>(picture.source().size()));
   auto it = pixmaps_.find(name);
   if (it == pixmaps_.end()) it = pixmaps_.insert(name, QPixmap::fromImage(assets::picture(picture.source())));
   return *it;

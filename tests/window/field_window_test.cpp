@@ -1,8 +1,9 @@
 // The window's routing of presses, its stacking on screen and the banner's scroll limits.
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
 
@@ -28,7 +29,7 @@ int countColour(const QImage& img, const QRect& r, QRgb colour) {
 
 // Puts the mermaid and the spear where no other object lies.
 void placeQuietly(Playfield& f) {
-  f.imgLurro.Move(3000, 300);   // pixels 200..264 x 20..52
+  f.imgLurro.Move(3000, 300);      // pixels 200..264 x 20..52
   f.Picture1[0].Move(4320, 1500);  // pixels 288..342 x 100..107
 }
 
@@ -40,6 +41,7 @@ class FieldWindowTest : public QObject {
  private slots:
   void initTestCase() { setUpApplication(); }
 
+  void fontNamesFindInstalledFaces();
   void pressRouting_data();
   void pressRouting();
   void spearPressDragsItsOutlineAndMovesNothing();
@@ -51,6 +53,23 @@ class FieldWindowTest : public QObject {
   void bannerScrollStopsAtItsEnds();
   void artStaysCrispAtDevicePixelRatioTwo();
 };
+
+void FieldWindowTest::fontNamesFindInstalledFaces() {
+  for (const QString& gothic : {kGothic, QStringLiteral("MS PGothic")})
+    QCOMPARE(QFontInfo(QFont(gothic)).family(), QStringLiteral("IPAPGothic"));
+  QCOMPARE(QFontInfo(QFont(kTimes)).family(), QStringLiteral("Liberation Serif"));
+  // The default face shows Japanese, proportionally, and fits lblLabel2's caption in its 97 pixels.
+  const QFont standard;
+  QCOMPARE(QFontInfo(standard).pixelSize(), 12);
+  QVERIFY(!QFontInfo(standard).fixedPitch());
+  const QFontMetrics fm(standard);
+  QVERIFY(fm.inFont(QChar(0x6642)));
+  QVERIFY(fm.horizontalAdvance(QStringLiteral("かかった時間は、")) <= 97);
+  QVERIFY(fm.horizontalAdvance(QStringLiteral("i")) < fm.horizontalAdvance(QStringLiteral("W")));
+  // The jellyfish glyphs come through the gothic name.
+  const QFontMetrics jelly(fontOf(kGothic, 64));
+  for (char16_t g : {u'\uE009', u'\uE00A', u'\uE00B'}) QVERIFY(jelly.inFontUcs4(g));
+}
 
 // Where a press lands, and whether Form_Mousedown moves the spear there.
 void FieldWindowTest::pressRouting_data() {
@@ -64,12 +83,14 @@ void FieldWindowTest::pressRouting_data() {
   QTest::newRow("open sea, middle button") << QPoint(340, 60) << int(Qt::MiddleButton) << false << true;
   QTest::newRow("reef band below the picture") << QPoint(150, 282) << int(Qt::LeftButton) << false << true;
   QTest::newRow("mermaid") << QPoint(230, 30) << int(Qt::LeftButton) << false << false;
-  QTest::newRow("jellyfish square, off its glyph") << QPoint(17, 201) << int(Qt::LeftButton) << false << false;
+  QTest::newRow("jellyfish square, off its glyph")
+      << QPoint(17, 201) << int(Qt::LeftButton) << false << false;
   QTest::newRow("credit line") << QPoint(110, 170) << int(Qt::LeftButton) << false << false;
   QTest::newRow("banner") << QPoint(200, 300) << int(Qt::LeftButton) << false << true;
   QTest::newRow("after a game: result label") << QPoint(200, 175) << int(Qt::LeftButton) << true << false;
   QTest::newRow("after a game: disabled spear") << QPoint(300, 103) << int(Qt::LeftButton) << true << true;
-  QTest::newRow("after a game: where the banner was") << QPoint(150, 282) << int(Qt::RightButton) << true << true;
+  QTest::newRow("after a game: where the banner was")
+      << QPoint(150, 282) << int(Qt::RightButton) << true << true;
 }
 
 void FieldWindowTest::pressRouting() {
@@ -113,7 +134,8 @@ void FieldWindowTest::spearPressDragsItsOutlineAndMovesNothing() {
   const QRect outline(138, 37, 54, 7);
   QVERIFY(dragging.copy(outline) != before.copy(outline));
   QCOMPARE(after.copy(outline), before.copy(outline));
-  QCOMPARE(countColour(after, QRect(288, 100, 54, 7), kSpearShaft), countColour(before, QRect(288, 100, 54, 7), kSpearShaft));
+  QCOMPARE(countColour(after, QRect(288, 100, 54, 7), kSpearShaft),
+           countColour(before, QRect(288, 100, 54, 7), kSpearShaft));
 }
 
 void FieldWindowTest::tooltipsOfDrawnObjects() {

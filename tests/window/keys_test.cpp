@@ -39,7 +39,8 @@ void KeysTest::virtualKeyCodes_data() {
   QTest::newRow("keypad 2, Num Lock off") << int(Qt::Key_Down) << kp << 0 << 40;
   QTest::newRow("keypad 7, Num Lock off") << int(Qt::Key_Home) << kp << 0 << 36;
   QTest::newRow("keypad 5, Num Lock off") << int(Qt::Key_Clear) << kp << 0 << 12;
-  QTest::newRow("keypad 6 with Shift: Num Lock on, Shift lifts it") << int(Qt::Key_Right) << (kp | shift) << 0 << 39;
+  QTest::newRow("keypad 6 with Shift: Num Lock on, Shift lifts it")
+      << int(Qt::Key_Right) << (kp | shift) << 0 << 39;
   QTest::newRow("digit 7") << int(Qt::Key_7) << 0 << 16 << 55;
   QTest::newRow("Shift+7 on a US layout") << int(Qt::Key_Ampersand) << shift << 16 << 55;
   QTest::newRow("Shift+9 on a US layout") << int(Qt::Key_ParenLeft) << shift << 18 << 57;
@@ -47,7 +48,8 @@ void KeysTest::virtualKeyCodes_data() {
   QTest::newRow("Shift+8 on a Japanese layout") << int(Qt::Key_ParenLeft) << shift << 17 << 56;
   QTest::newRow("letter u") << int(Qt::Key_U) << 0 << 0 << 85;
   QTest::newRow("letter U with Shift") << int(Qt::Key_U) << shift << 0 << 85;
-  QTest::newRow("letter i with Ctrl+Alt") << int(Qt::Key_I) << int(Qt::ControlModifier | Qt::AltModifier) << 0 << 73;
+  QTest::newRow("letter i with Ctrl+Alt")
+      << int(Qt::Key_I) << int(Qt::ControlModifier | Qt::AltModifier) << 0 << 73;
   QTest::newRow("letter L") << int(Qt::Key_L) << 0 << 0 << 76;
   QTest::newRow("space") << int(Qt::Key_Space) << 0 << 0 << 32;
 }
@@ -57,7 +59,8 @@ void KeysTest::virtualKeyCodes() {
   QFETCH(int, mods);
   QFETCH(int, x11ScanCode);
   QFETCH(int, code);
-  QCOMPARE(virtualKey(key, Qt::KeyboardModifiers(mods), quint32(x11ScanCode), x11ScanCode != 0), int16_t(code));
+  QCOMPARE(virtualKey(key, Qt::KeyboardModifiers(mods), quint32(x11ScanCode), x11ScanCode != 0),
+           int16_t(code));
 }
 
 void KeysTest::releaseReachesFormKeyupWhateverHasFocus() {

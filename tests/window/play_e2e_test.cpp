@@ -1,20 +1,20 @@
 // The real program on a real X display: it opens its window, takes keys and a press, and
 // ends with exit status 0 when its window is closed from outside.
-#include <optional>
-
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <optional>
 
 namespace {
 
 // The program's standard output, or nothing when it failed or hung.
-std::optional<QString> run(const QString& program, const QStringList& args, const QString& display, int timeoutMs = 10000) {
+std::optional<QString> run(const QString& program, const QStringList& args, const QString& display,
+                           int timeoutMs = 10000) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display);
@@ -78,7 +78,8 @@ void PlayTest::playsAndClosesCleanly() {
   QVERIFY2(geometry.contains("Position: 148,199"), qPrintable(geometry));
 
   run("xdotool", {"windowfocus", "--sync", id}, display);
-  QVERIFY(run("xdotool", {"key", "--delay", "40", "Left", "k", "KP_8", "shift+u", "space"}, display).has_value());
+  QVERIFY(
+      run("xdotool", {"key", "--delay", "40", "Left", "k", "KP_8", "shift+u", "space"}, display).has_value());
   // A press in the open sea just above the spear's floor: the spear comes to rest there.
   QVERIFY(run("xdotool", {"mousemove", "--window", id, "20", "225", "click", "3"}, display).has_value());
   QTest::qWait(300);
@@ -88,7 +89,7 @@ void PlayTest::playsAndClosesCleanly() {
   QImage image(shot);
   QFile::remove(shot);
   QCOMPARE(image.size(), QSize(380, 323));
-  QCOMPARE(QColor(image.pixel(30, 237)), QColor(128, 0, 0));   // the spear's dark red row
+  QCOMPARE(QColor(image.pixel(30, 237)), QColor(128, 0, 0));     // the spear's dark red row
   QCOMPARE(QColor(image.pixel(30, 238)), QColor(255, 128, 64));  // and its orange row
 
   QVERIFY(run(PIRUNAMO_PYTHON, {"-c", kDeleteWindow, id}, display).has_value());
