@@ -178,6 +178,8 @@ TEST(Pictures, IconAndCursorAreTransparentBeyondTheirDrawing) {
   const QImage icon = pic("icon"), cursor = pic("cursor");
   ASSERT_TRUE(icon.hasAlphaChannel());
   ASSERT_TRUE(cursor.hasAlphaChannel());
+  const QSet<QRgb> starColours{qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 0, 0), qRgb(0, 255, 0),
+                                qRgb(192, 192, 192)};
   int iconInk = 0;
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
@@ -185,7 +187,7 @@ TEST(Pictures, IconAndCursorAreTransparentBeyondTheirDrawing) {
       EXPECT_TRUE(qAlpha(c) == 0 || c == qRgb(255, 0, 0)) << "icon " << x << "," << y;
       iconInk += qAlpha(c) != 0;
       const QRgb k = cursor.pixel(x, y);
-      EXPECT_TRUE(qAlpha(k) == 0 || qAlpha(k) == 255) << "cursor " << x << "," << y;
+      EXPECT_TRUE(qAlpha(k) == 0 || starColours.contains(k)) << "cursor " << x << "," << y;
       if (x >= 22 || y >= 22) {
         EXPECT_EQ(qAlpha(k), 0) << "cursor " << x << "," << y;
       }
