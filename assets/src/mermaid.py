@@ -48,6 +48,7 @@ class Swimmer:
         f.disc(*self.p(11.5, 2.6), 1.8, "shell")
         f.disc(*self.p(HEAD_S, HEAD_N), HEAD_R, "skin")
         f.disc(*self.p(HEAD_S - 3.0, HEAD_N - 3.4), HEAD_R - 0.6, "hair")
+        f.disc(*self.p(HEAD_S + 1.8, HEAD_N - 2.8), 2.7, "hair")  # the fringe over her crown
         f.stroke(self.ps([SHOULDER] + arm), 1.2, 1.0, "skin")
         for along in (0.0, 1.0):
             f.dot(*self.p(HEAD_S + 2.2, HEAD_N + 0.4 + along), EYE)
@@ -80,7 +81,7 @@ def left(k):
 def up(k):
     s = Swimmer(64, 64, (32, 31), 90)
     if k == 0:
-        return s.draw(arm=[(19.0, 6.8), (26.5, 6.2)],
+        return s.draw(arm=[(16.5, 7.6), (21.5, 8.6), (27.5, 7.8)],
                       tail=[(3.0, 0.0), (-8.0, 0.4), (-17.0, 0.2), (-23.5, 0.0)], fin_spread=4.5)
     return s.draw(arm=[(9.0, 6.0), (4.5, 9.5)],
                   tail=[(3.0, 0.0), (-7.0, -1.0), (-15.0, -4.5), (-21.0, -9.0)], fin_spread=4.5)
