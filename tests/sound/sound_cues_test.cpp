@@ -1,5 +1,5 @@
 // The cues through the real audio layer: unplayable files, no server, and what a recording of the sink hears.
-#include "qt_sound_cues.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,16 +9,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include "qt_sound_cues.h"
 
 namespace pirunamo {
 namespace {
@@ -36,7 +35,8 @@ QByteArray wavOf(const std::vector<Tone>& tones) {
   std::vector<int16_t> s;
   for (const Tone& t : tones)
     for (int i = 0; i < kRate * t.ms / 1000; ++i)
-      s.push_back(static_cast<int16_t>(std::lround(0.5 * 32767 * std::sin(2 * std::numbers::pi * t.hz * i / kRate))));
+      s.push_back(
+          static_cast<int16_t>(std::lround(0.5 * 32767 * std::sin(2 * std::numbers::pi * t.hz * i / kRate))));
   QByteArray b;
   auto put = [&b](uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -107,7 +107,8 @@ TEST(SoundCues, UnplayableFilesNeitherHangNorWait) {
   writeFile(folder.file("truncated.wav"), whole.left(44 + 200));
   writeFile(folder.file("text.wav"), "not a sound at all\n");
   QDir(folder.path()).mkdir("folder.wav");
-  const char* const files[] = {"missing.wav", "empty.wav", "eleven.wav", "truncated.wav", "text.wav", "folder.wav"};
+  const char* const files[] = {"missing.wav",   "empty.wav", "eleven.wav",
+                               "truncated.wav", "text.wav",  "folder.wav"};
 
   QElapsedTimer life;
   {
@@ -167,7 +168,8 @@ constexpr std::size_t kHop = kRate * kHopMs / 1000, kWindow = kRate * kWindowMs 
 struct Span {
   int first, last;
 };
-std::vector<Span> spansOf(const std::vector<double>& s, double hz, int bridgeMs, int fromMs = 0, int toMs = 1 << 30) {
+std::vector<Span> spansOf(const std::vector<double>& s, double hz, int bridgeMs, int fromMs = 0,
+                          int toMs = 1 << 30) {
   std::vector<Span> spans;
   for (std::size_t at = std::size_t(fromMs) * kRate / 1000; at + kWindow <= s.size(); at += kHop) {
     const int ms = int(at * 1000 / kRate) + kWindowMs / 2;
@@ -237,10 +239,14 @@ TEST(SoundCuesRecorded, WholeCuesAreHeardAndANewCueCutsOffTheLast) {
   const Scenario scenarios[] = {
       {"ei whole", {{"ei.wav", 0}}, {{440, 180, 230}, {1250, 35, 70}}},
       {"kurage whole", {{"kurage.wav", 0}}, {{700, 180, 230}, {1900, 35, 70}}},
-      {"kurage cuts off ei", {{"ei.wav", 0}, {"kurage.wav", 100}},
-       {{440, 50, 150}, {1250, 0, 0}, {700, 180, 230}, {1900, 35, 70}}, 440, 700},
+      {"kurage cuts off ei",
+       {{"ei.wav", 0}, {"kurage.wav", 100}},
+       {{440, 50, 150}, {1250, 0, 0}, {700, 180, 230}, {1900, 35, 70}},
+       440,
+       700},
       {"ei starts ei over", {{"ei.wav", 0}, {"ei.wav", 100}}, {{440, 250, 340}, {1250, 35, 70}}},
-      {"a missing file beeps", {{"missing.wav", 0}},
+      {"a missing file beeps",
+       {{"missing.wav", 0}},
        {{beepHz, QtSoundCues::kBeepMs - 30, QtSoundCues::kBeepMs + 20}}},
   };
 
@@ -265,7 +271,8 @@ TEST(SoundCuesRecorded, WholeCuesAreHeardAndANewCueCutsOffTheLast) {
       if (spansOf(readRecording(recording), kMarkHz, 20).size() >= times) return true;
     return false;
   };
-  // The first samples may come before the monitor carries new sound: repeat the opening mark until it is heard.
+  // The first samples may come before the monitor carries new sound: repeat the opening mark until it is
+  // heard.
   bool opened = false;
   for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
     cues.play("mark.wav");
@@ -298,7 +305,8 @@ TEST(SoundCuesRecorded, WholeCuesAreHeardAndANewCueCutsOffTheLast) {
     double peak = 0;
     for (std::size_t at = std::size_t(from) * kRate / 1000; at < std::size_t(to) * kRate / 1000; ++at)
       peak = std::max(peak, std::abs(heard.at(at)));
-    std::printf("[%s] sound for %d ms, peak amplitude %.3f\n", sc.name, sounds[i].last - sounds[i].first, peak);
+    std::printf("[%s] sound for %d ms, peak amplitude %.3f\n", sc.name, sounds[i].last - sounds[i].first,
+                peak);
     for (const Expect& e : sc.expect) {
       int ms = 0;
       for (const Span& sp : spansOf(heard, e.hz, 20, from, to)) ms += sp.last - sp.first + kHopMs;

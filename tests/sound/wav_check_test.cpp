@@ -28,7 +28,8 @@ struct Chunk {
   std::optional<uint32_t> claimedSize = {};  // a size field that lies about the body
 };
 
-Bytes riff(const std::vector<Chunk>& chunks, const std::string& magic = "RIFF", const std::string& form = "WAVE") {
+Bytes riff(const std::vector<Chunk>& chunks, const std::string& magic = "RIFF",
+           const std::string& form = "WAVE") {
   Bytes b;
   putTag(b, magic);
   put32(b, 0);  // readers are not meant to trust this; it stays wrong on purpose
@@ -66,7 +67,9 @@ Chunk extensible(uint16_t subFormat) {
   return c;
 }
 
-Chunk data(std::size_t bytes, std::optional<uint32_t> claimed = {}) { return {"data", Bytes(bytes, 0x11), claimed}; }
+Chunk data(std::size_t bytes, std::optional<uint32_t> claimed = {}) {
+  return {"data", Bytes(bytes, 0x11), claimed};
+}
 
 struct Case {
   const char* name;
@@ -97,10 +100,14 @@ Bytes prefix(Bytes b, std::size_t n) {
 const Case kCases[] = {
     {"mono16", riff({fmt(1, 22050, 16), data(8)}), WavFault::none, {1, 22050, 16, 44, 8}},
     {"stereo8", riff({fmt(2, 8000, 8), data(6)}), WavFault::none, {2, 8000, 8, 44, 6}},
-    {"oddChunkBeforeData", riff({fmt(1, 11025, 8), {"LIST", Bytes(5, 'x')}, data(4)}), WavFault::none,
+    {"oddChunkBeforeData",
+     riff({fmt(1, 11025, 8), {"LIST", Bytes(5, 'x')}, data(4)}),
+     WavFault::none,
      {1, 11025, 8, 58, 4}},
     {"dataBeforeFormat", riff({data(4), fmt(1, 44100, 16)}), WavFault::none, {1, 44100, 16, 20, 4}},
-    {"extraChunkThenFormat", riff({{"junk", Bytes(3, 0)}, fmt(1, 16000, 16), data(2)}), WavFault::none,
+    {"extraChunkThenFormat",
+     riff({{"junk", Bytes(3, 0)}, fmt(1, 16000, 16), data(2)}),
+     WavFault::none,
      {1, 16000, 16, 56, 2}},
     {"partialFrameDropped", riff({fmt(2, 44100, 16), data(10)}), WavFault::none, {2, 44100, 16, 44, 8}},
     {"extensiblePcm", riff({extensible(1), data(8)}), WavFault::none, {2, 48000, 16, 68, 8}},

@@ -2,13 +2,12 @@
 #pragma once
 
 #include <QString>
-
-#include <map>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "rules/seams.h"
+
+class QThread;
 
 namespace pirunamo {
 
@@ -20,7 +19,8 @@ class QtSoundCues final : public SoundCues {
   QtSoundCues(const QtSoundCues&) = delete;
   QtSoundCues& operator=(const QtSoundCues&) = delete;
 
-  // Stops the cue that is playing, if any, and starts this one; a file that can't be played gives a beep.
+  // Hands the cue to the sound thread and returns: there it stops the cue that is playing, if any, and
+  // starts this one; a file that can't be played gives a beep, and with no output device nothing sounds.
   void play(std::string_view file) override;
 
   // The full path under which a cue file is looked for.
@@ -31,16 +31,11 @@ class QtSoundCues final : public SoundCues {
   static constexpr int kBeepMs = 120;
 
  private:
-  struct Player;
-  Player* playerFor(std::string_view file);
-  Player* beep();
+  class Worker;
 
   QString folder_;
-  // One player per file for the whole run; a null entry marks a file that can't be played.
-  std::map<std::string, std::unique_ptr<Player>, std::less<>> players_;
-  std::unique_ptr<Player> beep_;
-  bool triedBeep_ = false;
-  Player* current_ = nullptr;
+  std::unique_ptr<QThread> thread_;
+  Worker* worker_;  // lives on thread_ and is deleted there when it finishes
 };
 
 }  // namespace pirunamo

@@ -9,15 +9,15 @@ namespace pirunamo {
 
 enum class WavFault {
   none,
-  tooShort,       // under the 12 bytes of a RIFF header
-  notRiff,        // no "RIFF" tag
-  notWave,        // a RIFF file of another form
-  chunkOverrun,   // a chunk before the samples claims more bytes than the file has
-  noFormat,       // no "fmt " chunk, or one too short
-  notPcm,         // compressed or floating-point samples
-  badFormat,      // channels, bits, rate or block size out of range
-  noData,         // no "data" chunk
-  dataOverrun,    // the "data" chunk claims more bytes than the file has
+  tooShort,      // under the 12 bytes of a RIFF header
+  notRiff,       // no "RIFF" tag
+  notWave,       // a RIFF file of another form
+  chunkOverrun,  // a chunk before the samples claims more bytes than the file has
+  noFormat,      // no "fmt " chunk, or one too short
+  notPcm,        // compressed or floating-point samples
+  badFormat,     // channels, bits, rate or block size out of range
+  noData,        // no "data" chunk
+  dataOverrun,   // the "data" chunk claims more bytes than the file has
 };
 
 struct PcmLayout {
