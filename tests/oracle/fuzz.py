@@ -14,6 +14,7 @@ import struct
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # keeps the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pirunamo_oracle as oracle  # noqa: E402
 
@@ -26,6 +27,8 @@ FRAME_SOURCES = (["%s(%d)" % (a, k) for a, (n, _, _) in oracle.FRAME_ARRAYS.item
 
 def num(v):
     """A decimal text for a number, in forms that any decimal reader takes."""
+    if isinstance(v, str):
+        return v
     if isinstance(v, int) or (isinstance(v, float) and v == int(v) and abs(v) < 1e15):
         return str(int(v))
     return repr(float(v))
@@ -122,7 +125,7 @@ class Gen:
                 dy += {8: -40, 2: 40, 9: -40, 3: 40, 7: -40, 1: 40}.get(m.direction, 0)
             X, Y = m.lurro_left + dx, m.lurro_top + dy - 30
         elif x < 0.7:
-            X = r.choice([0, -1, 1, 0.5, -0.5, r.uniform(-500, 0), 5700, 5701, r.uniform(5700, 9000),
+            X = r.choice(["-0", 0, -1, 1, 0.5, -0.5, r.uniform(-500, 0), 5700, 5701, r.uniform(5700, 9000),
                           r.uniform(0, 5700)])
             Y = r.choice([0, -1, 3469, 3469.5, 3470, 3470.5, 3495, 3499, 3499.5, 3499.99, 3500, 3500.01, 3501,
                           3529, 3530, 3531, -30, r.uniform(3400, 3600), r.uniform(-500, 0),
@@ -140,7 +143,10 @@ class Gen:
         r = self.r
         x = r.random()
         if x < 0.3:
-            self.emit("set imgLurro.Left %s" % num(self.jitter(r.choice([0, 40, 4740, 4830, 4700, 4790, 5700]))))
+            if r.random() < 0.1:
+                self.emit("set imgLurro.Left -0")
+            else:
+                self.emit("set imgLurro.Left %s" % num(self.jitter(r.choice([0, 40, 4740, 4830, 4700, 4790, 5700]))))
         elif x < 0.6:
             self.emit("set imgLurro.Top %s" % num(self.jitter(r.choice([0, 40, 2365, 1885, 2230, 2185, 1840,
                                                                          2845, 2222.5]))))
@@ -374,6 +380,8 @@ def diff(a, b, path):
         if not (isinstance(b, tuple) and b[0] == "num"):
             return path, a, b
         fa, fb = float(a[1]), float(b[1])
+        if fa == fb and math.copysign(1.0, fa) != math.copysign(1.0, fb):
+            return path + " (sign of zero)", a[1], b[1]
         if fa != fb:
             if oracle.f32(fa) == oracle.f32(fb) and "calls" not in path:
                 return path + " (same single, other text)", a[1], b[1]

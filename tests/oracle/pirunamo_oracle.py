@@ -126,6 +126,8 @@ def fmt_f32(v):
         return "NaN"
     if math.isinf(v):
         return "Infinity" if v > 0 else "-Infinity"
+    if v == 0:
+        return "-0" if math.copysign(1.0, v) < 0 else "0"  # the sign of a stored zero is kept
     if v == int(v) and abs(v) < 1e16:
         return str(int(v))
     for p in range(1, 10):
