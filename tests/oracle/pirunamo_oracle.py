@@ -221,7 +221,7 @@ class Oracle:
     def cue(self, name):
         self.calls.append(["cue", name])
 
-    # --- Part: lifecycle ---
+    # --- game lifecycle ---
     def form_load(self):
         m = self.m
         m.label1_visible = False
