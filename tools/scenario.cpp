@@ -36,9 +36,12 @@ std::vector<std::string_view> words(std::string_view line) {
 }
 
 long long integer(std::string_view w, long long lo, long long hi) {
+  std::string_view digits = w;
+  if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
+    digits.remove_prefix(1);  // as decimals allow
   long long v = 0;
-  const auto res = std::from_chars(w.data(), w.data() + w.size(), v);
-  if (w.empty() || res.ec != std::errc() || res.ptr != w.data() + w.size() || v < lo || v > hi)
+  const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (digits.empty() || res.ec != std::errc() || res.ptr != digits.data() + digits.size() || v < lo || v > hi)
     fail("bad number '" + std::string(w) + "'");
   return v;
 }
