@@ -20,6 +20,8 @@ Banner::Banner(const std::string& text, QWidget* parent) : QPlainTextEdit(parent
   setCenterOnScroll(true);
   document()->setDocumentMargin(0);
   setToolTip(kBannerTip);
+  // Paints all of its rectangle itself, so a scroll never repaints the window below it.
+  setAutoFillBackground(true);
 
   QPalette pal = palette();
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -50,6 +51,8 @@ FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds)
   keys_ = new KeyPreview(
       this, [this](int16_t code, int16_t shift) { run([&] { game_->Form_Keyup(code, shift); }); });
 
+  swim_.setObjectName(QStringLiteral("timMove"));
+  swarm_.setObjectName(QStringLiteral("Timer1"));
   swim_.setTimerType(Qt::PreciseTimer);
   swarm_.setTimerType(Qt::PreciseTimer);
   connect(&swim_, &QTimer::timeout, this, [this] { run([&] { game_->timMove_Timer(); }); });
@@ -116,7 +119,7 @@ void FieldWindow::refresh() {
   quit_->setVisible(field_.cmdQuit.Visible);
   syncTimer(swim_, field_.timMove);
   syncTimer(swarm_, field_.Timer1);
-  update();
+  update(scene_.takeChanges());
   if (field_.unloadRequested) close();
 }
 
@@ -142,10 +145,10 @@ bool FieldWindow::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void FieldWindow::paintEvent(QPaintEvent*) {
+void FieldWindow::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  p.drawPixmap(0, 0, surface_);
-  scene_.paint(p);
+  for (const QRect& r : e->region()) p.drawPixmap(r, surface_, r);
+  scene_.paint(p, e->region());
 }
 
 void FieldWindow::mousePressEvent(QMouseEvent* e) {

@@ -64,7 +64,7 @@ class FieldWindow : public QWidget {
 
   std::unique_ptr<Game> game_;
   KeyPreview* keys_ = nullptr;
-  QTimer swim_, swarm_;
+  QTimer swim_{this}, swarm_{this};  // named timMove and Timer1
 };
 
 }  // namespace pirunamo::window

@@ -59,14 +59,43 @@ Scene::Scene(const Playfield& f, const Label& credit) {
   stack_.back().look.tip = kMermaidTip;
 }
 
-void Scene::paint(QPainter& p) {
+void Scene::paint(QPainter& p, const QRegion& area) {
   for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
-    if (!it->visible()) continue;
+    if (!it->visible() || !area.intersects(shownBy(*it).rect)) continue;
     if (it->image)
       paintImage(p, *it->image);
     else
       paintLabel(p, *it);
   }
+}
+
+Scene::Shown Scene::shownBy(const DrawnObject& o) {
+  Shown s;
+  s.visible = o.visible();
+  if (o.image) {
+    const Picture pic = o.image->picture();
+    s.rect = QRect(px(o.image->Left), px(o.image->Top), pic.widthPx(), pic.heightPx());
+    s.picture = pic.source().data();
+  } else {
+    const QRectF r = o.twips();
+    s.rect = pxRect(r.x(), r.y(), r.width(), r.height());
+    s.caption = o.label->Caption;
+    s.pixels = o.label->font.pixelHeight();
+  }
+  return s;
+}
+
+QRegion Scene::takeChanges() {
+  QRegion changed;
+  shown_.resize(stack_.size());
+  for (size_t i = 0; i < stack_.size(); ++i) {
+    Shown now = shownBy(stack_[i]);
+    if (now == shown_[i]) continue;
+    if (shown_[i].visible) changed += shown_[i].rect;
+    if (now.visible) changed += now.rect;
+    shown_[i] = std::move(now);
+  }
+  return changed;
 }
 
 const DrawnObject* Scene::objectAt(double x, double y) const {
@@ -94,7 +123,8 @@ void Scene::paintLabel(QPainter& p, const DrawnObject& o) {
   p.setClipRect(r);
   p.setFont(font);
   p.setPen(o.look.text);
-  p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, QString::fromStdString(l.Caption));
+  // Every caption is one line: drawn from its baseline, with no layout pass.
+  p.drawText(QPointF(r.left(), r.top() + QFontMetricsF(font).ascent()), QString::fromStdString(l.Caption));
   p.restore();
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QString>
 #include <vector>
 
@@ -38,7 +39,10 @@ class Scene {
   // credit: the window's own credit line, which no rule touches.
   Scene(const Playfield& field, const Label& credit);
 
-  void paint(QPainter& p);
+  // Paints the objects that meet the area, bottom first.
+  void paint(QPainter& p, const QRegion& area);
+  // Where what is shown has changed since the last call, in logical pixels.
+  QRegion takeChanges();
   // The topmost visible object whose rectangle holds the point (twips), or none.
   const DrawnObject* objectAt(double x, double y) const;
 
@@ -47,7 +51,19 @@ class Scene {
   void paintLabel(QPainter& p, const DrawnObject& o);
   const QPixmap& pixmapOf(const Picture& picture);
 
+  // What each object showed at the last takeChanges, and where.
+  struct Shown {
+    bool visible = false;
+    QRect rect;
+    const void* picture = nullptr;
+    std::string caption;
+    int64_t pixels = 0;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  static Shown shownBy(const DrawnObject& o);
+
   std::vector<DrawnObject> stack_;  // topmost first
+  std::vector<Shown> shown_;
   QHash<QString, QPixmap> pixmaps_;
 };
 

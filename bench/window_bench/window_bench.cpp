@@ -1,0 +1,194 @@
+// Plays the game window (or an empty window repainting at the same rates) for a while and prints
+// one JSON line: both timers' measured periods, CPU seconds per second, peak memory, first frame.
+//   window_bench game|empty SECONDS LAUNCHED_AT_NS
+// LAUNCHED_AT_NS: CLOCK_REALTIME in ns just before the process was started (figures.sh gives it).
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "rules/system_seams.h"
+#include "window/field_window.h"
+#include "window/fonts.h"
+#include "window/looks.h"
+#ifdef PIRUNAMO_HAVE_SOUND
+#include "qt_sound_cues.h"
+#else
+#include "window/quiet_cues.h"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Periods {
+  std::vector<double> ms;
+  Clock::time_point last{};
+  void tick() {
+    const auto now = Clock::now();
+    if (last != Clock::time_point{})
+      ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  }
+  double quantile(double q) {
+    if (ms.empty()) return 0;
+    std::sort(ms.begin(), ms.end());
+    return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))];
+  }
+};
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double realtimeMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// The comparison: a window of the same size that repaints on two timers of the same periods.
+class EmptyWindow : public QWidget {
+ public:
+  EmptyWindow() {
+    setFixedSize(pirunamo::window::kClientWidth, pirunamo::window::kClientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    for (QTimer* t : {&swim, &swarm}) {
+      t->setTimerType(Qt::PreciseTimer);
+      connect(t, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    }
+    swim.start(30);
+    swarm.start(50);
+  }
+  QTimer swim{this}, swarm{this};
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), pirunamo::window::kWindowColour); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: window_bench game|empty SECONDS LAUNCHED_AT_NS\n");
+    return 2;
+  }
+  const bool game = std::string_view(argv[1]) == "game";
+  const int seconds = std::atoi(argv[2]);
+  const double launchedMs = std::atof(argv[3]) / 1e6;
+
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+  std::unique_ptr<QWidget> window;
+  pirunamo::SystemClock clock;
+  pirunamo::SystemRandom random;
+#ifdef PIRUNAMO_HAVE_SOUND
+  pirunamo::QtSoundCues sounds(QCoreApplication::applicationDirPath());
+#else
+  pirunamo::window::QuietCues sounds;
+#endif
+  QTimer *swim = nullptr, *swarm = nullptr;
+  pirunamo::window::FieldWindow* field = nullptr;
+  if (game) {
+    pirunamo::window::installFonts();
+    field = new pirunamo::window::FieldWindow(clock, random, sounds);
+    window.reset(field);
+    swim = field->findChild<QTimer*>(QStringLiteral("timMove"));
+    swarm = field->findChild<QTimer*>(QStringLiteral("Timer1"));
+  } else {
+    auto* empty = new EmptyWindow;
+    window.reset(empty);
+    swim = &empty->swim;
+    swarm = &empty->swarm;
+  }
+
+  Periods swimPeriods, swarmPeriods;
+  QObject::connect(swim, &QTimer::timeout, [&] { swimPeriods.tick(); });
+  QObject::connect(swarm, &QTimer::timeout, [&] { swarmPeriods.tick(); });
+
+  double firstFrameMs = -1;
+  struct FirstPaint : QObject {
+    std::function<void()> seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && seen) {
+        auto f = std::move(seen);
+        seen = nullptr;
+        QTimer::singleShot(0, f);  // after the frame has been painted and flushed
+      }
+      return false;
+    }
+  } firstPaint;
+  firstPaint.seen = [&] { firstFrameMs = realtimeMs() - launchedMs; };
+  window->installEventFilter(&firstPaint);
+  window->show();
+
+  // The player: a key release every 0.4 s and a press on the open sea every 2 s. The jellyfish are
+  // kept below the size that eats, so the game runs for the whole measurement.
+  int step = 0;
+  QTimer player;
+  if (game) {
+    QObject::connect(&player, &QTimer::timeout, [&] {
+      QWindow* handle = field->windowHandle();
+      static const int keys[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_K, Qt::Key_U};
+      const int key = keys[step % 6];
+      QKeyEvent press(QEvent::KeyPress, key, {}), release(QEvent::KeyRelease, key, {});
+      press.setTimestamp(step * 400);
+      release.setTimestamp(step * 400 + 100);
+      QCoreApplication::sendEvent(handle, &press);
+      QCoreApplication::sendEvent(handle, &release);
+      if (step % 5 == 0) {
+        const QPointF at(40 + (step * 37) % 300, 10 + (step * 13) % 100);
+        QMouseEvent down(QEvent::MouseButtonPress, at, field->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                         {});
+        QMouseEvent up(QEvent::MouseButtonRelease, at, field->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       {});
+        QCoreApplication::sendEvent(handle, &down);
+        QCoreApplication::sendEvent(handle, &up);
+      }
+      ++step;
+    });
+    QObject::connect(swim, &QTimer::timeout, [&] {
+      for (pirunamo::Label& jelly : field->field().Label2)
+        if (jelly.FontSize() > pirunamo::Points::whole(56)) jelly.setFontSize(pirunamo::Points::whole(8));
+    });
+    player.start(400);
+  }
+
+  double cpuAtStart = 0;
+  Clock::time_point wallAtStart;
+  QTimer::singleShot(1000, Qt::PreciseTimer, &app, [&] {  // measure from one second in, after start-up
+    swimPeriods = {};
+    swarmPeriods = {};
+    cpuAtStart = cpuSeconds();
+    wallAtStart = Clock::now();
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, &QCoreApplication::quit);
+  });
+  app.exec();
+
+  const double wall = std::chrono::duration<double>(Clock::now() - wallAtStart).count();
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  const bool stillPlaying = !game || (field->field().timMove.Enabled && field->field().Timer1.Enabled);
+  std::printf(
+      "{\"window\":\"%s\",\"seconds\":%.1f,\"timMove_median_ms\":%.3f,\"timMove_p99_ms\":%.3f,\"timMove_"
+      "ticks\":%zu,"
+      "\"Timer1_median_ms\":%.3f,\"Timer1_p99_ms\":%.3f,\"Timer1_ticks\":%zu,\"cpu_s_per_s\":%.4f,"
+      "\"peak_rss_mib\":%.1f,\"first_frame_ms\":%.1f,\"still_playing\":%s}\n",
+      argv[1], wall, swimPeriods.quantile(0.5), swimPeriods.quantile(0.99), swimPeriods.ms.size() + 1,
+      swarmPeriods.quantile(0.5), swarmPeriods.quantile(0.99), swarmPeriods.ms.size() + 1,
+      (cpuSeconds() - cpuAtStart) / wall, u.ru_maxrss / 1024.0, firstFrameMs,
+      stillPlaying ? "true" : "false");
+  return stillPlaying ? 0 : 1;
+}
