@@ -1,12 +1,11 @@
 // ピルナモ！: creates the playfield window, runs Form_Load, and plays until the window closes.
 #include <QApplication>
-#include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
 
 #include "rules/system_seams.h"
+#include "window/app_setup.h"
 #include "window/field_window.h"
-#include "window/fonts.h"
 #ifdef PIRUNAMO_HAVE_SOUND
 #include "qt_sound_cues.h"
 #else
@@ -47,8 +46,7 @@ int main(int argc, char** argv) {
   const QtMessageHandler standard = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(standard);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  pirunamo::window::installFonts();
+  pirunamo::window::setUpApplication();
 
   pirunamo::SystemClock clock;
   pirunamo::SystemRandom random;

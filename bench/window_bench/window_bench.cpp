@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -17,8 +16,8 @@
 #include <vector>
 
 #include "rules/system_seams.h"
+#include "window/app_setup.h"
 #include "window/field_window.h"
-#include "window/fonts.h"
 #include "window/looks.h"
 #ifdef PIRUNAMO_HAVE_SOUND
 #include "qt_sound_cues.h"
@@ -89,7 +88,6 @@ int main(int argc, char** argv) {
 
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
   std::unique_ptr<QWidget> window;
   pirunamo::SystemClock clock;
@@ -102,7 +100,7 @@ int main(int argc, char** argv) {
   QTimer *swim = nullptr, *swarm = nullptr;
   pirunamo::window::FieldWindow* field = nullptr;
   if (game) {
-    pirunamo::window::installFonts();
+    pirunamo::window::setUpApplication();
     field = new pirunamo::window::FieldWindow(clock, random, sounds);
     window.reset(field);
     swim = field->findChild<QTimer*>(QStringLiteral("timMove"));

@@ -6,12 +6,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTest>
 
 #include "rules/system_seams.h"
+#include "window/app_setup.h"
 #include "window/field_window.h"
-#include "window/fonts.h"
 #include "window/quiet_cues.h"
 
 namespace pirunamo::window {
@@ -20,11 +19,6 @@ class StillClock final : public Clock {
  public:
   OleDate now() override { return OleDate{45000.5}; }
 };
-
-inline void setUpApplication() {
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  installFonts();
-}
 
 struct ShownWindow {
   StillClock clock;

@@ -1,13 +1,16 @@
-#include "fonts.h"
+#include "app_setup.h"
 
 #include <QApplication>
+#include <QStyleFactory>
 
 #include "assets/assets.h"
 #include "looks.h"
 
 namespace pirunamo::window {
 
-void installFonts() {
+void setUpApplication() {
+  // Flat grey bevels, as on the desktop the game was made for; also the cheapest scroll bars to repaint.
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
   assets::init();
   QStringList faces{QStringLiteral("IPAPGothic")};
   const QString glyphs = assets::glyphFontFamily();
