@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
@@ -50,6 +51,7 @@ class FieldWindowTest : public QObject {
   void creditLineLiesOverTheResultLabels();
   void spearPlacedOverTheBannerHidesBehindIt();
   void bandBelowThePictureShowsTheWindowColourAfterAGame();
+  void movedSpriteLeavesNoTrailOnScreen();
   void bannerScrollStopsAtItsEnds();
   void artStaysCrispAtDevicePixelRatioTwo();
 };
@@ -204,6 +206,29 @@ void FieldWindowTest::bandBelowThePictureShowsTheWindowColourAfterAGame() {
   for (QPoint p : {QPoint(2, 281), QPoint(60, 300), QPoint(170, 322)})
     QCOMPARE(QColor(shot.pixel(p)), QColor(72, 0, 255));
   QCOMPARE(QColor(assets::picture("background").pixel(2, 2)), QColor(64, 0, 255));
+}
+
+// Only what changed is repainted: the screen, not a fresh render, must show the sea where she was.
+void FieldWindowTest::movedSpriteLeavesNoTrailOnScreen() {
+  ShownWindow s;
+  placeQuietly(s.f());
+  s.w.refresh();
+  QTest::qWait(50);
+  auto screen = [&] {
+    return s.w.screen()->grabWindow(s.w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QRect first(200, 20, 64, 32);
+  const QImage sea = assets::picture("background").convertToFormat(QImage::Format_RGB32).copy(first);
+  QVERIFY(screen().copy(first) != sea);
+
+  s.f().imgLurro.Move(3000, 1200);
+  s.f().Label2[0].setFontSize(Points::whole(30));  // a jellyfish that grows repaints its new square too
+  s.w.refresh();
+  QTest::qWait(50);
+  const QImage after = screen();
+  QCOMPARE(after.copy(first), sea);
+  QCOMPARE(after.copy(QRect(200, 80, 64, 32)), s.shot().copy(QRect(200, 80, 64, 32)));
+  QCOMPARE(after.copy(QRect(256, 208, 40, 40)), s.shot().copy(QRect(256, 208, 40, 40)));
 }
 
 void FieldWindowTest::bannerScrollStopsAtItsEnds() {
