@@ -80,8 +80,9 @@ void PlayTest::playsAndClosesCleanly() {
   run("xdotool", {"windowfocus", "--sync", id}, display);
   QVERIFY(
       run("xdotool", {"key", "--delay", "40", "Left", "k", "KP_8", "shift+u", "space"}, display).has_value());
-  // A press in the open sea just above the spear's floor: the spear comes to rest there.
-  QVERIFY(run("xdotool", {"mousemove", "--window", id, "20", "225", "click", "3"}, display).has_value());
+  // A press in the open sea at the right, just above the spear's floor, where no jellyfish starts:
+  // the spear comes to rest there.
+  QVERIFY(run("xdotool", {"mousemove", "--window", id, "340", "225", "click", "3"}, display).has_value());
   QTest::qWait(300);
   QVERIFY2(game.state() == QProcess::Running, "the game ended before its window was closed");
   const QString shot = QDir::temp().filePath(QStringLiteral("pirunamo-e2e-%1.png").arg(game.processId()));
@@ -89,8 +90,8 @@ void PlayTest::playsAndClosesCleanly() {
   QImage image(shot);
   QFile::remove(shot);
   QCOMPARE(image.size(), QSize(380, 323));
-  QCOMPARE(QColor(image.pixel(30, 237)), QColor(128, 0, 0));     // the spear's dark red row
-  QCOMPARE(QColor(image.pixel(30, 238)), QColor(255, 128, 64));  // and its orange row
+  QCOMPARE(QColor(image.pixel(350, 237)), QColor(128, 0, 0));     // the spear's dark red row
+  QCOMPARE(QColor(image.pixel(350, 238)), QColor(255, 128, 64));  // and its orange row
 
   QVERIFY(run(PIRUNAMO_PYTHON, {"-c", kDeleteWindow, id}, display).has_value());
   QVERIFY2(game.waitForFinished(10000), "the game did not end when its window was closed");
