@@ -119,6 +119,8 @@ void Scene::paintLabel(QPainter& p, const DrawnObject& o) {
   QFont font = o.look.family.isEmpty() ? QFont() : QFont(o.look.family);
   font.setPixelSize(pixels);
   font.setBold(o.look.bold);
+  // A jellyfish is pixel art like the rest of the sea: only whole inked pixels are painted.
+  if (l.AutoSize) font.setStyleStrategy(QFont::NoAntialias);
   p.save();
   p.setClipRect(r);
   p.setFont(font);

@@ -1,4 +1,5 @@
-// Draws the contact sheet of the art: every picture at 4x with its name, the jellyfish glyphs, icon and cursor.
+// Draws the contact sheet of the art: every picture at 4x with its name, the jellyfish glyphs, icon and
+// cursor.
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
@@ -22,7 +23,9 @@ struct Tile {
   QImage image;  // already zoomed
 };
 
-QImage zoom(const QImage& img, int z) { return img.scaled(img.size() * z, Qt::IgnoreAspectRatio, Qt::FastTransformation); }
+QImage zoom(const QImage& img, int z) {
+  return img.scaled(img.size() * z, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
 
 // Transparent pictures sit on a checkerboard so their see-through pixels show.
 QImage onChecks(const QImage& img) {
@@ -45,6 +48,7 @@ QImage glyphPanel(const QString& family, int px) {
   QPainter p(&out);
   QFont f(family);
   f.setPixelSize(px);
+  f.setStyleStrategy(QFont::NoAntialias);  // as the window paints them
   p.setFont(f);
   int x = 6;
   for (char32_t code : codes)
@@ -67,13 +71,14 @@ int main(int argc, char** argv) {
   pirunamo::assets::init();
   std::vector<Tile> tiles;
   const char* names[] = {
-      "imgLFLurro(0)", "imgLFLurro(1)", "imgRGLurro(0)", "imgRGLurro(1)", "imgLurro",
-      "imgUPLurro(0)", "imgUPLurro(1)", "imgUPLurro(2)", "imgUPLurro(3)",
-      "imgDWLurro(0)", "imgDWLurro(1)", "imgDWLurro(2)", "imgDWLurro(3)",
-      "Imglfuplurro(0)", "Imglfuplurro(1)", "Imgrguplurro(0)", "Imgrguplurro(1)",
-      "Imglfdownlurro(0)", "Imglfdownlurro(1)", "Imgrgdownlurro(0)", "Imgrgdownlurro(1)",
-      "imgyarillurro", "Picture1(0)", "Picture1(2)", "Picture1(3)", "Picture1(4)", "emblem", "background"};
-  for (const char* n : names) tiles.push_back({QString::fromLatin1(n), zoom(pirunamo::assets::picture(n), kZoom)});
+      "imgLFLurro(0)",     "imgLFLurro(1)",   "imgRGLurro(0)",     "imgRGLurro(1)",     "imgLurro",
+      "imgUPLurro(0)",     "imgUPLurro(1)",   "imgUPLurro(2)",     "imgUPLurro(3)",     "imgDWLurro(0)",
+      "imgDWLurro(1)",     "imgDWLurro(2)",   "imgDWLurro(3)",     "Imglfuplurro(0)",   "Imglfuplurro(1)",
+      "Imgrguplurro(0)",   "Imgrguplurro(1)", "Imglfdownlurro(0)", "Imglfdownlurro(1)", "Imgrgdownlurro(0)",
+      "Imgrgdownlurro(1)", "imgyarillurro",   "Picture1(0)",       "Picture1(2)",       "Picture1(3)",
+      "Picture1(4)",       "emblem",          "background"};
+  for (const char* n : names)
+    tiles.push_back({QString::fromLatin1(n), zoom(pirunamo::assets::picture(n), kZoom)});
   for (const char* n : {"icon", "cursor"}) {
     const QImage img = pirunamo::assets::picture(n);
     tiles.push_back({QStringLiteral("%1 (4x)").arg(QLatin1String(n)), onChecks(zoom(img, kZoom))});
@@ -82,7 +87,8 @@ int main(int argc, char** argv) {
   const QString family = pirunamo::assets::glyphFontFamily();
   for (int px : {11, 37, 96})
     tiles.push_back({QStringLiteral("glyphs U+E009 U+E00A U+E00B, %1 px").arg(px), glyphPanel(family, px)});
-  tiles.push_back({QStringLiteral("glyphs 11 px and 37 px, enlarged 4x"), zoom(glyphPanel(family, 11), kZoom)});
+  tiles.push_back(
+      {QStringLiteral("glyphs 11 px and 37 px, enlarged 4x"), zoom(glyphPanel(family, 11), kZoom)});
   tiles.push_back({QString(), zoom(glyphPanel(family, 37), 2)});
 
   QFont label(QStringLiteral("DejaVu Sans"));

@@ -169,7 +169,13 @@ void FieldWindowTest::glyphIsDrawnOverTheMermaid() {
   const QRect herUpperHalf(16, 200, 64, 32);
   const int green = countColour(shot, herUpperHalf, kJellyLooks[3].colour.rgb());
   QVERIFY2(green > 20, qPrintable(QString::number(green)));
-  QVERIFY(green < 64 * 32 / 2);  // only the glyph's inked pixels cover her
+  // Only the glyph's inked pixels cover her: between them her own pixels still show.
+  const QImage her = assets::picture(s.f().imgLurro.picture().source()).copy(0, 0, 64, 32);
+  int herOwn = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x)
+      herOwn += her.pixel(x, y) != qRgb(64, 0, 255) && shot.pixel(16 + x, 200 + y) == her.pixel(x, y);
+  QVERIFY2(herOwn > 50, qPrintable(QString::number(herOwn)));
 }
 
 void FieldWindowTest::creditLineLiesOverTheResultLabels() {
