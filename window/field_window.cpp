@@ -80,14 +80,8 @@ void FieldWindow::buildChildren() {
   retry_->setGeometry(
       pxRect(field_.cmdRetry.Left, field_.cmdRetry.Top, field_.cmdRetry.Width, field_.cmdRetry.Height));
   // A key released on a button reaches Form_Keyup before the click it makes.
-  connect(quit_, &QPushButton::clicked, this, [this] {
-    keys_->flush();
-    run([&] { game_->cmdQuit_Click(); });
-  });
-  connect(retry_, &QPushButton::clicked, this, [this] {
-    keys_->flush();
-    run([&] { game_->cmdRetry_Click(); });
-  });
+  connect(quit_, &QPushButton::clicked, this, [this] { run([&] { game_->cmdQuit_Click(); }); });
+  connect(retry_, &QPushButton::clicked, this, [this] { run([&] { game_->cmdRetry_Click(); }); });
 
   for (int k = 0; k < 5; ++k) {
     PictureBox::DragHooks hooks;
@@ -102,6 +96,10 @@ void FieldWindow::buildChildren() {
   banner_ = new Banner(field_.Text1.Text, this);
   banner_->setGeometry(pxRect(field_.Text1.Left, field_.Text1.Top, field_.Text1.Width, field_.Text1.Height));
   outline_ = new DragOutline(this);
+}
+
+void FieldWindow::takePendingKey() {
+  if (keys_) keys_->flush();
 }
 
 void FieldWindow::refresh() {

@@ -43,9 +43,12 @@ class FieldWindow : public QWidget {
  private:
   template <class Handler>
   void run(Handler handler) {
+    takePendingKey();
     handler();
     refresh();
   }
+  // A key release held back to tell it from auto-repeat runs before any later event's handler.
+  void takePendingKey();
   void buildSurface();
   void buildChildren();
   static void syncTimer(QTimer& timer, const Timer& model);

@@ -16,6 +16,7 @@ class KeysTest : public QObject {
   void virtualKeyCodes();
   void releaseReachesFormKeyupWhateverHasFocus();
   void heldKeyGivesOneRelease();
+  void releaseComesBeforeATickThatFollowsIt();
   void buttonsClickFromTheKeyboard();
 };
 
@@ -86,6 +87,17 @@ void KeysTest::releaseReachesFormKeyupWhateverHasFocus() {
 }
 
 // Every Form_Keyup sinks a spear above its floor by 30 twips: the spear counts the releases.
+void KeysTest::releaseComesBeforeATickThatFollowsIt() {
+  ShownWindow s;
+  s.f().imgLurro.Move(3000, 1000);
+  s.f().direction = Direction::Right;
+  s.keyUp(Qt::Key_Up, 100);
+  // The swim tick falls due before the release has been told from an auto-repeat.
+  QVERIFY(QMetaObject::invokeMethod(s.w.findChild<QTimer*>(QStringLiteral("timMove")), "timeout"));
+  QCOMPARE(s.f().imgLurro.Left, 3000.0);
+  QCOMPARE(s.f().imgLurro.Top, 960.0);
+}
+
 void KeysTest::heldKeyGivesOneRelease() {
   ShownWindow s;
   s.f().Picture1[0].Move(300, 0);
