@@ -116,11 +116,14 @@ void Scene::paintLabel(QPainter& p, const DrawnObject& o) {
   if (o.look.background.isValid()) p.fillRect(r, o.look.background);
   const int pixels = o.look.pixels ? o.look.pixels : static_cast<int>(l.font.pixelHeight());
   if (l.Caption.empty() || pixels <= 0) return;
-  QFont font = o.look.family.isEmpty() ? QFont() : QFont(o.look.family);
-  font.setPixelSize(pixels);
-  font.setBold(o.look.bold);
-  // A jellyfish is pixel art like the rest of the sea: only whole inked pixels are painted.
-  if (l.AutoSize) font.setStyleStrategy(QFont::NoAntialias);
+  if (l.AutoSize) {
+    // The set bits of a bitmap are drawn in the pen's colour, and nothing else.
+    p.setPen(o.look.text);
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.drawPixmap(r.topLeft(), glyphBitmap(o, pixels));
+    return;
+  }
+  const QFont font = fontOf(o.look, pixels);
   p.save();
   p.setClipRect(r);
   p.setFont(font);
@@ -128,6 +131,32 @@ void Scene::paintLabel(QPainter& p, const DrawnObject& o) {
   // Every caption is one line: drawn from its baseline, with no layout pass.
   p.drawText(QPointF(r.left(), r.top() + QFontMetricsF(font).ascent()), QString::fromStdString(l.Caption));
   p.restore();
+}
+
+QFont Scene::fontOf(const LabelLook& look, int pixels) {
+  QFont font = look.family.isEmpty() ? QFont() : QFont(look.family);
+  font.setPixelSize(pixels);
+  font.setBold(look.bold);
+  return font;
+}
+
+const QBitmap& Scene::glyphBitmap(const DrawnObject& o, int pixels) {
+  const QString caption = QString::fromStdString(o.label->Caption);
+  const auto key = qMakePair(caption, pixels);
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return *it;
+  // A jellyfish is pixel art like the rest of the sea: only whole inked pixels, drawn once per
+  // glyph and size, so growing never loads a font again.
+  QFont font = fontOf(o.look, pixels);
+  font.setStyleStrategy(QFont::NoAntialias);
+  QBitmap bits(pixels, pixels);
+  bits.fill(Qt::color0);
+  QPainter bp(&bits);
+  bp.setFont(font);
+  bp.setPen(Qt::color1);
+  bp.drawText(QPointF(0, QFontMetricsF(font).ascent()), caption);
+  bp.end();
+  return *glyphs_.insert(key, bits);
 }
 
 const QPixmap& Scene::pixmapOf(const Picture& picture) {

@@ -2,6 +2,7 @@
 // from the model's properties.
 #pragma once
 
+#include <QBitmap>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -50,6 +51,9 @@ class Scene {
   void paintImage(QPainter& p, const Image& image);
   void paintLabel(QPainter& p, const DrawnObject& o);
   const QPixmap& pixmapOf(const Picture& picture);
+  static QFont fontOf(const LabelLook& look, int pixels);
+  // A jellyfish's one glyph at one pixel size, drawn once and kept.
+  const QBitmap& glyphBitmap(const DrawnObject& o, int pixels);
 
   // What each object showed at the last takeChanges, and where.
   struct Shown {
@@ -65,6 +69,7 @@ class Scene {
   std::vector<DrawnObject> stack_;  // topmost first
   std::vector<Shown> shown_;
   QHash<QString, QPixmap> pixmaps_;
+  QHash<QPair<QString, int>, QBitmap> glyphs_;
 };
 
 }  // namespace pirunamo::window
