@@ -6,11 +6,7 @@
 #include "rules/system_seams.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
-#ifdef PIRUNAMO_HAVE_SOUND
 #include "qt_sound_cues.h"
-#else
-#include "window/quiet_cues.h"
-#endif
 
 namespace {
 
@@ -50,11 +46,7 @@ int main(int argc, char** argv) {
 
   pirunamo::SystemClock clock;
   pirunamo::SystemRandom random;
-#ifdef PIRUNAMO_HAVE_SOUND
   pirunamo::QtSoundCues sounds(QCoreApplication::applicationDirPath());
-#else
-  pirunamo::window::QuietCues sounds;
-#endif
   pirunamo::window::FieldWindow field(clock, random, sounds);
   field.show();
   return app.exec();

@@ -19,11 +19,7 @@
 #include "window/app_setup.h"
 #include "window/field_window.h"
 #include "window/looks.h"
-#ifdef PIRUNAMO_HAVE_SOUND
 #include "qt_sound_cues.h"
-#else
-#include "window/quiet_cues.h"
-#endif
 
 namespace {
 
@@ -92,11 +88,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<QWidget> window;
   pirunamo::SystemClock clock;
   pirunamo::SystemRandom random;
-#ifdef PIRUNAMO_HAVE_SOUND
   pirunamo::QtSoundCues sounds(QCoreApplication::applicationDirPath());
-#else
-  pirunamo::window::QuietCues sounds;
-#endif
   QTimer *swim = nullptr, *swarm = nullptr;
   pirunamo::window::FieldWindow* field = nullptr;
   if (game) {
