@@ -49,8 +49,9 @@ inline const QString kTimes = QStringLiteral("Times New Roman");
 constexpr int kDefaultFontPixels = 12;  // 9 pt at 96 dpi
 
 // Sizes are in pixels at 96 dpi (0.75 pt to the pixel), whatever the screen's dpi says.
+// An empty family is the application's default face.
 inline QFont fontOf(const QString& family, int pixels, bool bold = false) {
-  QFont f(family);
+  QFont f = family.isEmpty() ? QFont() : QFont(family);
   f.setPixelSize(pixels);
   f.setBold(bold);
   return f;

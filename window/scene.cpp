@@ -123,7 +123,7 @@ void Scene::paintLabel(QPainter& p, const DrawnObject& o) {
     p.drawPixmap(r.topLeft(), glyphBitmap(o, pixels));
     return;
   }
-  const QFont font = fontOf(o.look, pixels);
+  const QFont font = fontOf(o.look.family, pixels, o.look.bold);
   p.save();
   p.setClipRect(r);
   p.setFont(font);
@@ -133,13 +133,6 @@ void Scene::paintLabel(QPainter& p, const DrawnObject& o) {
   p.restore();
 }
 
-QFont Scene::fontOf(const LabelLook& look, int pixels) {
-  QFont font = look.family.isEmpty() ? QFont() : QFont(look.family);
-  font.setPixelSize(pixels);
-  font.setBold(look.bold);
-  return font;
-}
-
 const QBitmap& Scene::glyphBitmap(const DrawnObject& o, int pixels) {
   const QString caption = QString::fromStdString(o.label->Caption);
   const auto key = qMakePair(caption, pixels);
@@ -147,7 +140,7 @@ const QBitmap& Scene::glyphBitmap(const DrawnObject& o, int pixels) {
   if (it != glyphs_.end()) return *it;
   // A jellyfish is pixel art like the rest of the sea: only whole inked pixels, drawn once per
   // glyph and size, so growing never loads a font again.
-  QFont font = fontOf(o.look, pixels);
+  QFont font = fontOf(o.look.family, pixels, o.look.bold);
   font.setStyleStrategy(QFont::NoAntialias);
   QBitmap bits(pixels, pixels);
   bits.fill(Qt::color0);

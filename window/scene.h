@@ -51,7 +51,6 @@ class Scene {
   void paintImage(QPainter& p, const Image& image);
   void paintLabel(QPainter& p, const DrawnObject& o);
   const QPixmap& pixmapOf(const Picture& picture);
-  static QFont fontOf(const LabelLook& look, int pixels);
   // A jellyfish's one glyph at one pixel size, drawn once and kept.
   const QBitmap& glyphBitmap(const DrawnObject& o, int pixels);
 
