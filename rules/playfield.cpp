@@ -74,7 +74,8 @@ void forEachImage(Playfield& f, const std::function<void(std::string_view, Image
   fn("imgLurro", f.imgLurro);
   fn("imgyarillurro", f.imgyarillurro);
   auto each = [&](auto& arr) {
-    for (Image& im : arr) fn(pictureOf(im.picture().source()).source(), im);
+    for (Image& im : arr)
+      fn(im.picture().source(), im);  // a frame holder's picture is its own, never changed
   };
   each(f.imgRGLurro);
   each(f.imgLFLurro);

@@ -61,7 +61,7 @@ Scene::Scene(const Playfield& f, const Label& credit) {
 
 void Scene::paint(QPainter& p, const QRegion& area) {
   for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
-    if (!it->visible() || !area.intersects(shownBy(*it).rect)) continue;
+    if (!it->visible() || !area.intersects(pixelRect(*it))) continue;
     if (it->image)
       paintImage(p, *it->image);
     else
@@ -69,16 +69,22 @@ void Scene::paint(QPainter& p, const QRegion& area) {
   }
 }
 
+QRect Scene::pixelRect(const DrawnObject& o) {
+  if (o.image) {
+    const Picture pic = o.image->picture();
+    return QRect(px(o.image->Left), px(o.image->Top), pic.widthPx(), pic.heightPx());
+  }
+  const QRectF r = o.twips();
+  return pxRect(r.x(), r.y(), r.width(), r.height());
+}
+
 Scene::Shown Scene::shownBy(const DrawnObject& o) {
   Shown s;
   s.visible = o.visible();
+  s.rect = pixelRect(o);
   if (o.image) {
-    const Picture pic = o.image->picture();
-    s.rect = QRect(px(o.image->Left), px(o.image->Top), pic.widthPx(), pic.heightPx());
-    s.picture = pic.source().data();
+    s.picture = o.image->picture().source().data();
   } else {
-    const QRectF r = o.twips();
-    s.rect = pxRect(r.x(), r.y(), r.width(), r.height());
     s.caption = o.label->Caption;
     s.pixels = o.label->font.pixelHeight();
   }

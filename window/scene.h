@@ -64,6 +64,8 @@ class Scene {
     friend bool operator==(const Shown&, const Shown&) = default;
   };
   static Shown shownBy(const DrawnObject& o);
+  // Where the object lies, in logical pixels.
+  static QRect pixelRect(const DrawnObject& o);
 
   std::vector<DrawnObject> stack_;  // topmost first
   std::vector<Shown> shown_;

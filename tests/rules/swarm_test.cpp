@@ -84,21 +84,15 @@ TEST_F(Swarm, FirstGameFollowsTheDesignSizes) {
     }
   }
   // Listed by index; the 48 pt one is Label2(3) and the 36 pt one Label2(4).
-  EXPECT_EQ(seen[0].canEat, 70);
-  EXPECT_EQ(seen[0].vanish, 86);
-  EXPECT_EQ(seen[0].respawns, (std::vector<int>{2, 88}));
-  EXPECT_EQ(seen[1].canEat, 57);
-  EXPECT_EQ(seen[1].vanish, 73);
-  EXPECT_EQ(seen[1].respawns, (std::vector<int>{75}));
-  EXPECT_EQ(seen[2].canEat, 44);
-  EXPECT_EQ(seen[2].vanish, 60);
-  EXPECT_EQ(seen[2].respawns, (std::vector<int>{62}));
-  EXPECT_EQ(seen[3].canEat, 17);
-  EXPECT_EQ(seen[3].vanish, 33);
-  EXPECT_EQ(seen[3].respawns, (std::vector<int>{35}));
-  EXPECT_EQ(seen[4].canEat, 33);
-  EXPECT_EQ(seen[4].vanish, 49);
-  EXPECT_EQ(seen[4].respawns, (std::vector<int>{51}));
+  const struct {
+    int canEat, vanish;
+    std::vector<int> respawns;
+  } expected[5] = {{70, 86, {2, 88}}, {57, 73, {75}}, {44, 60, {62}}, {17, 33, {35}}, {33, 49, {51}}};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(seen[i].canEat, expected[i].canEat) << "Label2(" << i << ")";
+    EXPECT_EQ(seen[i].vanish, expected[i].vanish) << "Label2(" << i << ")";
+    EXPECT_EQ(seen[i].respawns, expected[i].respawns) << "Label2(" << i << ")";
+  }
 }
 
 TEST_F(Swarm, FirstTickGrowsTheSmallestInPlaceAndRoundsHalvesToEven) {
