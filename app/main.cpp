@@ -1,12 +1,14 @@
 // ピルナモ！: creates the playfield window, runs Form_Load, and plays until the window closes.
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
 #include "rules/system_seams.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
-#include "qt_sound_cues.h"
+#include "window/first_frame.h"
+#include "window/sound/pulse_cues.h"
 
 namespace {
 
@@ -46,8 +48,9 @@ int main(int argc, char** argv) {
 
   pirunamo::SystemClock clock;
   pirunamo::SystemRandom random;
-  pirunamo::QtSoundCues sounds(QCoreApplication::applicationDirPath());
+  pirunamo::sound::PulseCues sounds(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
   pirunamo::window::FieldWindow field(clock, random, sounds);
+  pirunamo::window::afterFirstFrame(field, [&sounds] { sounds.start(); });
   field.show();
   return app.exec();
 }

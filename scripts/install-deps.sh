@@ -5,11 +5,11 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libpulse-dev libsamplerate0-dev
   fonts-ipafont-gothic fonts-liberation2 fontconfig
   python3 python3-fonttools
   xvfb xauth xdotool x11-utils imagemagick python3-xlib
-  pulseaudio pulseaudio-utils sox
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus sox
 )
 
 sudo=()

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${PIRUNAMO_BUILD_DIR:-build}
-needed=(g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
+needed=(g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-qpa-plugins libpulse-dev libsamplerate0-dev
   fonts-ipafont-gothic fonts-liberation2)
 
 missing=()

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,8 +19,9 @@
 #include "rules/system_seams.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
+#include "window/first_frame.h"
 #include "window/looks.h"
-#include "qt_sound_cues.h"
+#include "window/sound/pulse_cues.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<QWidget> window;
   pirunamo::SystemClock clock;
   pirunamo::SystemRandom random;
-  pirunamo::QtSoundCues sounds(QCoreApplication::applicationDirPath());
+  pirunamo::sound::PulseCues sounds(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
   QTimer *swim = nullptr, *swarm = nullptr;
   pirunamo::window::FieldWindow* field = nullptr;
   if (game) {
@@ -109,19 +111,10 @@ int main(int argc, char** argv) {
   QObject::connect(swarm, &QTimer::timeout, [&] { swarmPeriods.tick(); });
 
   double firstFrameMs = -1;
-  struct FirstPaint : QObject {
-    std::function<void()> seen;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint && seen) {
-        auto f = std::move(seen);
-        seen = nullptr;
-        QTimer::singleShot(0, f);  // after the frame has been painted and flushed
-      }
-      return false;
-    }
-  } firstPaint;
-  firstPaint.seen = [&] { firstFrameMs = realtimeMs() - launchedMs; };
-  window->installEventFilter(&firstPaint);
+  pirunamo::window::afterFirstFrame(*window, [&] {
+    firstFrameMs = realtimeMs() - launchedMs;
+    if (game) sounds.start();  // as the program does
+  });
   window->show();
 
   // The player: a key release every 0.4 s and a press on the open sea every 2 s. The jellyfish are

@@ -1,4 +1,4 @@
-#include "wav_check.h"
+#include "window/sound/wav_check.h"
 
 #include <gtest/gtest.h>
 
@@ -7,69 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace pirunamo {
+#include "tests/sound/wav_files.h"
+
+namespace pirunamo::sound {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void put16(Bytes& b, uint16_t v) {
-  b.push_back(v & 0xFF);
-  b.push_back(v >> 8);
-}
-void put32(Bytes& b, uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-void putTag(Bytes& b, const std::string& tag) { b.insert(b.end(), tag.begin(), tag.end()); }
-
-struct Chunk {
-  std::string id;
-  Bytes body;
-  std::optional<uint32_t> claimedSize = {};  // a size field that lies about the body
-};
-
-Bytes riff(const std::vector<Chunk>& chunks, const std::string& magic = "RIFF",
-           const std::string& form = "WAVE") {
-  Bytes b;
-  putTag(b, magic);
-  put32(b, 0);  // readers are not meant to trust this; it stays wrong on purpose
-  putTag(b, form);
-  for (const Chunk& c : chunks) {
-    putTag(b, c.id);
-    put32(b, c.claimedSize.value_or(static_cast<uint32_t>(c.body.size())));
-    b.insert(b.end(), c.body.begin(), c.body.end());
-    if (c.body.size() % 2) b.push_back(0);
-  }
-  return b;
-}
-
-Chunk fmt(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t tag = 1, int blockAlign = -1) {
-  Chunk c{"fmt ", {}};
-  put16(c.body, tag);
-  put16(c.body, channels);
-  put32(c.body, rate);
-  const uint16_t align = blockAlign >= 0 ? uint16_t(blockAlign) : uint16_t(channels * bits / 8);
-  put32(c.body, rate * align);
-  put16(c.body, align);
-  put16(c.body, bits);
-  return c;
-}
-
-// An extensible format chunk whose sub-format starts with the given code (1 PCM, 3 float).
-Chunk extensible(uint16_t subFormat) {
-  Chunk c = fmt(2, 48000, 16, 0xFFFE);
-  put16(c.body, 22);
-  put16(c.body, 16);
-  put32(c.body, 3);
-  const Bytes guidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-  put16(c.body, subFormat);
-  c.body.insert(c.body.end(), guidTail.begin(), guidTail.end());
-  return c;
-}
-
-Chunk data(std::size_t bytes, std::optional<uint32_t> claimed = {}) {
-  return {"data", Bytes(bytes, 0x11), claimed};
-}
+using namespace wavfiles;
 
 struct Case {
   const char* name;
@@ -139,4 +82,4 @@ INSTANTIATE_TEST_SUITE_P(Files, WavCheckTable, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
-}  // namespace pirunamo
+}  // namespace pirunamo::sound

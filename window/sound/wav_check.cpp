@@ -1,10 +1,10 @@
-#include "wav_check.h"
+#include "window/sound/wav_check.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-namespace pirunamo {
+namespace pirunamo::sound {
 namespace {
 
 uint16_t le16(std::span<const unsigned char> b, std::size_t at) {
@@ -90,4 +90,4 @@ WavCheck checkWav(std::span<const unsigned char> file) {
   return result;
 }
 
-}  // namespace pirunamo
+}  // namespace pirunamo::sound

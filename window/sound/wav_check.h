@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace pirunamo {
+namespace pirunamo::sound {
 
 enum class WavFault {
   none,
@@ -37,4 +37,4 @@ struct WavCheck {
 
 WavCheck checkWav(std::span<const unsigned char> file);
 
-}  // namespace pirunamo
+}  // namespace pirunamo::sound

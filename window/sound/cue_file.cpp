@@ -1,0 +1,187 @@
+#include "window/sound/cue_file.h"
+
+#include <fcntl.h>
+#include <samplerate.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <numbers>
+#include <span>
+
+#include "window/sound/wav_check.h"
+
+namespace pirunamo::sound {
+namespace {
+
+const char* faultText(WavFault f) {
+  switch (f) {
+    case WavFault::none: return "";
+    case WavFault::tooShort: return "too short to be a WAV file";
+    case WavFault::notRiff: return "not a RIFF file";
+    case WavFault::notWave: return "a RIFF file but not WAVE";
+    case WavFault::chunkOverrun: return "a chunk runs past the end of the file";
+    case WavFault::noFormat: return "no usable format chunk";
+    case WavFault::notPcm: return "not plain PCM samples";
+    case WavFault::badFormat: return "a sample format that is not 8- or 16-bit mono or stereo at 1-192 kHz";
+    case WavFault::noData: return "no data chunk";
+    case WavFault::dataOverrun: return "the samples run past the end of the file";
+  }
+  return "unreadable";
+}
+
+// The whole file, if it is a regular file no bigger than a cue may be.
+std::optional<std::vector<unsigned char>> readSmallRegularFile(const std::string& path,
+                                                               std::string& problem) {
+  // Look before opening: opening a device or a FIFO can have effects of its own.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    problem = std::strerror(errno);
+    return std::nullopt;
+  }
+  auto refused = [&](const struct stat& s) {
+    if (!S_ISREG(s.st_mode))
+      problem = "not a regular file";
+    else if (std::size_t(s.st_size) > kMaxCueFileBytes)
+      problem = "bigger than " + std::to_string(kMaxCueFileBytes / (1024 * 1024)) + " MiB";
+    return !problem.empty();
+  };
+  if (refused(st)) return std::nullopt;
+  // O_NONBLOCK: should the name have become a FIFO since the look, opening it still returns at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    problem = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::optional<std::vector<unsigned char>> bytes;
+  if (::fstat(fd, &st) != 0) {
+    problem = std::strerror(errno);
+  } else if (!refused(st)) {
+    bytes.emplace(std::size_t(st.st_size));
+    std::size_t got = 0;
+    while (got < bytes->size()) {
+      const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) problem = std::strerror(errno);
+      if (n <= 0) break;
+      got += std::size_t(n);
+    }
+    bytes->resize(got);  // a file that shrank meanwhile shows as truncated to the check
+    if (!problem.empty()) bytes.reset();
+  }
+  ::close(fd);
+  return bytes;
+}
+
+int16_t toSample(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+
+// Converts the checked samples to the stream's rate and layout, a block at a time so that the
+// biggest buffer is the finished cue.
+std::optional<Cue> decode(std::span<const unsigned char> data, const PcmLayout& l, std::string& problem) {
+  const int channels = l.channels;
+  const std::size_t fileFrames = data.size() / l.bytesPerFrame();
+  const std::size_t frames = std::min(fileFrames, std::size_t(kMaxCueSeconds) * l.sampleRate);
+  if (frames < fileFrames) problem = "longer than " + std::to_string(kMaxCueSeconds) + " s; the rest is cut";
+  auto sampleAt = [&](std::size_t frame, int channel) -> float {
+    const std::size_t at = frame * l.bytesPerFrame() + std::size_t(channel) * (l.bitsPerSample / 8u);
+    if (l.bitsPerSample == 8) return (float(data[at]) - 128.0f) / 128.0f;
+    return float(int16_t(uint16_t(data[at] | (data[at + 1] << 8)))) / 32768.0f;
+  };
+
+  Cue cue;
+  const double ratio = double(kStreamRate) / l.sampleRate;
+  cue.samples.reserve(std::size_t(std::ceil(frames * ratio)) * kStreamChannels + 64);
+  auto append = [&](const float* in, long n) {
+    for (long i = 0; i < n; ++i)
+      for (int c = 0; c < kStreamChannels; ++c)
+        cue.samples.push_back(toSample(in[i * channels + c % channels]));
+  };
+
+  constexpr long kBlock = 1024;
+  std::vector<float> in(std::size_t(kBlock) * channels);
+  if (l.sampleRate == uint32_t(kStreamRate)) {
+    for (std::size_t at = 0; at < frames; at += kBlock) {
+      const long n = long(std::min<std::size_t>(kBlock, frames - at));
+      for (long i = 0; i < n; ++i)
+        for (int c = 0; c < channels; ++c) in[i * channels + c] = sampleAt(at + i, c);
+      append(in.data(), n);
+    }
+    return cue;
+  }
+
+  int error = 0;
+  SRC_STATE* state = src_new(SRC_SINC_FASTEST, channels, &error);
+  if (!state) {
+    problem = src_strerror(error);
+    return std::nullopt;
+  }
+  const long outBlock = long(std::ceil(kBlock * ratio)) + 64;
+  std::vector<float> out(std::size_t(outBlock) * channels);
+  SRC_DATA d{};
+  d.src_ratio = ratio;
+  for (std::size_t at = 0; error == 0;) {
+    const long n = long(std::min<std::size_t>(kBlock, frames - at));
+    for (long i = 0; i < n; ++i)
+      for (int c = 0; c < channels; ++c) in[i * channels + c] = sampleAt(at + i, c);
+    at += std::size_t(n);
+    d.data_in = in.data();
+    d.input_frames = n;
+    d.end_of_input = at == frames;
+    // At the end the converter is drained until it gives no more.
+    do {
+      d.data_out = out.data();
+      d.output_frames = outBlock;
+      if ((error = src_process(state, &d)) != 0) break;
+      append(out.data(), d.output_frames_gen);
+      d.data_in += d.input_frames_used * channels;
+      d.input_frames -= d.input_frames_used;
+    } while (d.input_frames > 0 || (d.end_of_input && d.output_frames_gen > 0));
+    if (d.end_of_input) break;
+  }
+  src_delete(state);
+  if (error != 0) {
+    problem = src_strerror(error);
+    return std::nullopt;
+  }
+  return cue;
+}
+
+}  // namespace
+
+CueLoad loadCue(const std::string& path) {
+  CueLoad result;
+  try {
+    const auto bytes = readSmallRegularFile(path, result.problem);
+    if (!bytes) return result;
+    const WavCheck check = checkWav(*bytes);
+    if (check.fault != WavFault::none) {
+      result.problem = faultText(check.fault);
+      return result;
+    }
+    const std::span<const unsigned char> data(bytes->data() + check.layout.dataOffset, check.layout.dataSize);
+    result.cue = decode(data, check.layout, result.problem);
+  } catch (const std::bad_alloc&) {
+    result.cue.reset();
+    result.problem = "not enough memory to hold it";
+  }
+  return result;
+}
+
+Cue fallbackBeep() {
+  const int frames = kStreamRate * kBeepMs / 1000;
+  const int fade = kStreamRate / 200;  // 5 ms ramps keep the beep free of clicks
+  Cue beep;
+  beep.samples.reserve(std::size_t(frames) * kStreamChannels);
+  for (int i = 0; i < frames; ++i) {
+    const double ramp = std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade});
+    const double v = 0.4 * ramp * std::sin(2 * std::numbers::pi * kBeepHz * i / kStreamRate);
+    for (int c = 0; c < kStreamChannels; ++c) beep.samples.push_back(toSample(float(v)));
+  }
+  return beep;
+}
+
+}  // namespace pirunamo::sound
