@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -78,8 +79,9 @@ class HeardThrough : public testing::TestWithParam<ServerKind> {
   void TearDown() override { qunsetenv("PULSE_SERVER"); }
 
   // Records what body plays, framed by a mark before and after, and keeps what lies between them.
-  Heard record(const std::function<void(const char*)>& play, const std::function<void()>& body) {
-    Recorder recorder(*server_);
+  Heard record(const std::function<void(const char*)>& play, const std::function<void()>& body,
+               const QString& source = "cues.monitor") {
+    Recorder recorder(*server_, source);
     Heard h;
     if (!recorder.start()) {
       ADD_FAILURE() << "nothing recorded from cues.monitor";
@@ -121,6 +123,11 @@ class HeardThrough : public testing::TestWithParam<ServerKind> {
     EXPECT_NEAR(burst.length(), kCueMs, kCueMs * 0.05) << "heard from " << burst.first << " ms";
     EXPECT_GE(heardMs(h.samples, cue.bodyHz, burst.first - 20, burst.last + 20), kBodyMs - 20);
     EXPECT_GE(heardMs(h.samples, cue.endHz, burst.first - 20, burst.last + 20), kEndMs - 15) << "its end";
+    // Nothing left over from before, such as a click as the stream wakes.
+    double before = 0;
+    for (std::size_t i = sampleAt(burst.first - 100); i < sampleAt(burst.first - 2); ++i)
+      before = std::max(before, std::abs(h.samples[i]));
+    EXPECT_LT(before, 0.01) << "in the 100 ms before it";
   }
 
   std::unique_ptr<SoundServer> server_;
@@ -221,6 +228,28 @@ TEST_P(HeardThrough, FilesThatCannotBePlayedBeepInTheirPlace) {
     const double beep = heardMs(h.samples, kBeepHz, b.first - 20, b.last + 20);
     EXPECT_NEAR(beep, kBeepMs, 25) << "ms of beep from " << b.first << " ms";
   }
+}
+
+// The player picks another output: the sink the stream plays to goes away, another is the default.
+TEST_P(HeardThrough, CuesFollowTheOutputWhenTheSinkGoesAway) {
+  PulseCues cues(folder_.path());
+  cues.start();
+  cues.play(kEi.file);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server_->hasPlaybackStream(); }, 5000));
+  ASSERT_TRUE(server_->pactl({"load-module", "module-null-sink", "sink_name=other"}));
+  ASSERT_TRUE(server_->pactl({"set-default-sink", "other"}));
+  QString modules;
+  ASSERT_TRUE(server_->pactl({"list", "short", "modules"}, &modules));
+  for (const QString& line : modules.split('\n')) {
+    if (line.contains("sink_name=cues"))
+      ASSERT_TRUE(server_->pactl({"unload-module", line.section('\t', 0, 0)}));
+  }
+  QTest::qWait(1500);
+  const Heard h =
+      record([&](const char* f) { cues.play(f); }, [&] { cues.play(kKurage.file); }, "other.monitor");
+  const std::vector<Span> bursts = h.bursts();
+  ASSERT_EQ(bursts.size(), 1u);
+  expectWhole(h, bursts[0], kKurage);
 }
 
 // The game in a process of its own, as a player runs it, taking orders on its standard input.

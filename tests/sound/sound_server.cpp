@@ -122,14 +122,14 @@ bool SoundServer::hasPlaybackStream() const {
 void SoundServer::freeze() { signalAll(SIGSTOP); }
 void SoundServer::thaw() { signalAll(SIGCONT); }
 
-Recorder::Recorder(const SoundServer& server) : server_(server) {}
+Recorder::Recorder(const SoundServer& server, QString source) : server_(server), source_(std::move(source)) {}
 Recorder::~Recorder() { stop(); }
 
 bool Recorder::start() {
   const QString path = dir_.filePath("heard.raw");
   process_.setProcessEnvironment(server_.environment());
   process_.setStandardOutputFile(path);
-  process_.start("parec", {"-d", "cues.monitor", "--latency-msec=10", "--format=s16le",
+  process_.start("parec", {"-d", source_, "--latency-msec=10", "--format=s16le",
                            "--rate=" + QString::number(kRate), "--channels=1", "--raw"});
   return process_.waitForStarted(3000) && waitFor([&] { return QFileInfo(path).size() > 4000; }, 10000);
 }

@@ -29,6 +29,8 @@ class SoundServer {
 
   // Whether a client has a playback stream open on it.
   bool hasPlaybackStream() const;
+  // Runs pactl against it; out gets its standard output.
+  bool pactl(const QStringList& args, QString* out = nullptr) const;
 
   const QString& why() const { return why_; }
   // For PULSE_SERVER.
@@ -36,7 +38,6 @@ class SoundServer {
   QProcessEnvironment environment() const;
 
  private:
-  bool pactl(const QStringList& args, QString* out = nullptr) const;
   void signalAll(int sig) const;
 
   ServerKind kind_;
@@ -45,12 +46,12 @@ class SoundServer {
   QString why_;
 };
 
-// Records the null sink's monitor as mono 16-bit samples at kRecordRate, with a 10 ms latency so that
-// short sounds are caught as a player would hear them.
+// Records a sink's monitor (the null sink's by default) as mono 16-bit samples at kRecordRate, with a 10 ms
+// latency so that short sounds are caught as a player would hear them.
 class Recorder {
  public:
   static constexpr int kRate = 44100;
-  explicit Recorder(const SoundServer& server);
+  explicit Recorder(const SoundServer& server, QString source = "cues.monitor");
   ~Recorder();
   bool start();
   void stop();
@@ -59,6 +60,7 @@ class Recorder {
 
  private:
   const SoundServer& server_;
+  const QString source_;
   QTemporaryDir dir_;
   QProcess process_;
 };
