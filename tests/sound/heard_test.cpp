@@ -156,12 +156,6 @@ TEST_P(HeardThrough, LoneCuesAfterARunOfCuesAreHeardWhole) {
                            }
                          });
   const std::vector<Span> bursts = h.bursts();
-  {
-    FILE* f = std::fopen("/tmp/heard.f64", "wb");
-    std::fwrite(h.samples.data(), 8, h.samples.size(), f);
-    std::fclose(f);
-    for (auto& b : bursts) std::printf("DBG burst %.2f %.2f\n", b.first, b.last);
-  }
   ASSERT_EQ(bursts.size(), 2u * (1 + kLone + 1)) << "a run, its lone cues and one after a pause, twice";
   for (int i = 0; i < 2; ++i) {
     const ToneCue& c = i == 0 ? kEi : kKurage;
@@ -241,8 +235,9 @@ TEST_P(HeardThrough, CuesFollowTheOutputWhenTheSinkGoesAway) {
   QString modules;
   ASSERT_TRUE(server_->pactl({"list", "short", "modules"}, &modules));
   for (const QString& line : modules.split('\n')) {
-    if (line.contains("sink_name=cues"))
+    if (line.contains("sink_name=cues")) {
       ASSERT_TRUE(server_->pactl({"unload-module", line.section('\t', 0, 0)}));
+    }
   }
   QTest::qWait(1500);
   const Heard h =
