@@ -12,7 +12,8 @@ cmake --build build -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIRUNAMO_SANITIZE=ON -DPIRUNAMO_RULES_ONLY=ON
 cmake --build build-asan -j "$jobs"
 
-# A display and a sound server with nothing to hear, for the window and sound tests.
+# A display, and a sound server with nothing to hear for the real program to play its cues to; the
+# recorded sound tests start servers of their own.
 runtime=$(mktemp -d /tmp/pirunamo-test.XXXXXX)
 cleanup() {
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true

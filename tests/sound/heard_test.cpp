@@ -123,11 +123,14 @@ class HeardThrough : public testing::TestWithParam<ServerKind> {
     EXPECT_NEAR(burst.length(), kCueMs, kCueMs * 0.05) << "heard from " << burst.first << " ms";
     EXPECT_GE(heardMs(h.samples, cue.bodyHz, burst.first - 20, burst.last + 20), kBodyMs - 20);
     EXPECT_GE(heardMs(h.samples, cue.endHz, burst.first - 20, burst.last + 20), kEndMs - 15) << "its end";
-    // Nothing left over from before, such as a click as the stream wakes.
+  }
+
+  // A lone cue: nothing left over from before it, such as a click as the stream wakes.
+  static void expectSilenceBefore(const Heard& h, const Span& burst) {
     double before = 0;
     for (std::size_t i = sampleAt(burst.first - 100); i < sampleAt(burst.first - 2); ++i)
       before = std::max(before, std::abs(h.samples[i]));
-    EXPECT_LT(before, 0.01) << "in the 100 ms before it";
+    EXPECT_LT(before, 0.01) << "in the 100 ms before the cue at " << burst.first << " ms";
   }
 
   std::unique_ptr<SoundServer> server_;
@@ -163,7 +166,10 @@ TEST_P(HeardThrough, LoneCuesAfterARunOfCuesAreHeardWhole) {
     SCOPED_TRACE(c.file);
     EXPECT_GE(heardMs(h.samples, c.endHz, run.last - 100, run.last + 20), kEndMs - 15)
         << "the run's last cue whole";
-    for (int k = 1; k <= kLone + 1; ++k) expectWhole(h, bursts[std::size_t(i * 7 + k)], c);
+    for (int k = 1; k <= kLone + 1; ++k) {
+      expectWhole(h, bursts[std::size_t(i * 7 + k)], c);
+      expectSilenceBefore(h, bursts[std::size_t(i * 7 + k)]);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
 #include <functional>
 
 namespace pirunamo::sound {
@@ -104,11 +105,16 @@ bool SoundServer::start() {
 
 void SoundServer::stop() {
   if (!process_) return;
+  const pid_t group = pid_t(process_->processId());
   signalAll(SIGCONT);
   signalAll(SIGTERM);
-  if (!process_->waitForFinished(3000)) {
-    signalAll(SIGKILL);
+  // The whole session, not just its leader, must be gone before the socket may be reused.
+  auto groupGone = [&] { return group <= 0 || (::kill(-group, 0) != 0 && errno == ESRCH); };
+  process_->waitForFinished(3000);
+  if (!waitFor(groupGone, 3000)) {
+    if (group > 0) ::kill(-group, SIGKILL);
     process_->waitForFinished(3000);
+    waitFor(groupGone, 3000);
   }
   process_.reset();
   QFile::remove(dir_.filePath("pulse/native"));

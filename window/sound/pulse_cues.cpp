@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,20 +65,38 @@ struct PulseCues::Requests {
   std::condition_variable done;
 };
 
-// Everything that talks to the server; it lives on the sound thread, which alone calls into libpulse
-// apart from the thread-safe wake-up.
+// Everything that talks to the server; it lives on the sound thread, which alone calls into libpulse.
 class PulseCues::Engine {
  public:
   Engine(std::string folder, Requests& requests)
       : folder_(std::move(folder)),
         requests_(requests),
         loop_(pa_mainloop_new()),
-        api_(pa_mainloop_get_api(loop_)) {}
-  ~Engine() { pa_mainloop_free(loop_); }
+        api_(pa_mainloop_get_api(loop_)),
+        wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    // Our own wake-up, since pa_mainloop_wakeup() is lost unless the loop is polling at that moment.
+    wakeEvent_ = api_->io_new(
+        api_, wakeFd_, PA_IO_EVENT_INPUT,
+        [](pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void*) {
+          uint64_t count;
+          while (::read(fd, &count, sizeof count) > 0) {
+          }
+        },
+        nullptr);
+  }
+  ~Engine() {
+    api_->io_free(wakeEvent_);
+    pa_mainloop_free(loop_);
+    ::close(wakeFd_);
+  }
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  void wake() { pa_mainloop_wakeup(loop_); }
+  // Any thread: makes the loop look at the requests. Never blocks: the counter only saturates.
+  void wake() {
+    const uint64_t one = 1;
+    (void)!::write(wakeFd_, &one, sizeof one);
+  }
 
   void run() {
     connect();
@@ -334,6 +354,8 @@ class PulseCues::Engine {
   Requests& requests_;
   pa_mainloop* const loop_;
   pa_mainloop_api* const api_;
+  const int wakeFd_;
+  pa_io_event* wakeEvent_ = nullptr;
 
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
