@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct Case {
   WavFault fault;
   PcmLayout layout = {};  // checked when the fault is none
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class WavCheckTable : public testing::TestWithParam<Case> {};
 

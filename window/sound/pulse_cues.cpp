@@ -41,7 +41,7 @@ constexpr auto kExitWait = 200ms;
 constexpr std::size_t kFrameBytes = kStreamChannels * sizeof(int16_t);
 
 std::string cuePath(const std::string& folder, std::string_view file) {
-  // The cue names may come with the leading backslash of their original literal.
+  // A cue is a file of the program's folder: leading separators are dropped, so it never names another.
   while (!file.empty() && (file.front() == '\\' || file.front() == '/')) file.remove_prefix(1);
   std::string path = folder;
   if (path.empty() || path.back() != '/') path += '/';
