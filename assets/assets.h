@@ -1,4 +1,5 @@
-// The game's pictures, the jellyfish glyph font and the sound cues, compiled in as resources.
+// The game's pictures and the jellyfish glyph font, compiled in as resources. The sound cues are not
+// here: they are files beside the executable (pirunamo_copy_cues in CMakeLists.txt).
 #pragma once
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "clock_time.h"
+#include "rules/clock_time.h"
 
 #include <chrono>
 #include <cmath>

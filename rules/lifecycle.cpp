@@ -1,7 +1,13 @@
 // Starting, ending and restarting games: Form_Load, pickdir, make, kati and the two buttons.
-#include "game.h"
+#include "rules/game.h"
 
 namespace pirunamo {
+namespace {
+
+// A game starts with her top edge this far above the middle of the playfield, in twips.
+constexpr double kStartAboveMiddle = 200;
+
+}  // namespace
 
 void Game::Form_Load() {
   f_.lblLabel1.Visible = false;
@@ -13,7 +19,7 @@ void Game::Form_Load() {
   f_.starttime = s_.clock.now();
   f_.endtime = OleDate{};
   f_.imgLurro.Left = Playfield::ScaleWidth / 2 - f_.imgLurro.Width() / 2;
-  f_.imgLurro.Top = Playfield::ScaleHeight / 2 - 200;
+  f_.imgLurro.Top = Playfield::ScaleHeight / 2 - kStartAboveMiddle;
   f_.direction = pickdir(f_.direction);
   f_.Picture1[0].Enabled = true;
   f_.timMove.Enabled = true;

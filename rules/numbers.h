@@ -5,8 +5,12 @@
 #include <compare>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace pirunamo {
+
+// Places and sizes are held in twips: 15 to a pixel at 96 dpi.
+constexpr double kTwipsPerPixel = 15.0;
 
 // Nearest single-precision value (IEEE: past the float range it becomes infinity).
 constexpr float toSingle(double v) { return static_cast<float>(v); }
@@ -44,11 +48,13 @@ constexpr int64_t divRoundHalfEven(int64_t num, int64_t den) {
 // A font size in points as a fixed-point count of ten-thousandths of a point.
 struct Points {
   static constexpr int64_t kScale = 10000;
+  // One pixel at 96 dpi is 0.75 pt: the step in which a realized font size moves.
+  static constexpr int64_t kUnitsPerPixel = 7500;
   int64_t units = 0;
 
   static constexpr Points whole(int64_t points) { return Points{points * kScale}; }
-  // The nearest representable value (four decimals, halves to even); false when out of range.
-  static bool fromDouble(double points, Points& out);
+  // The nearest representable value (four decimals, halves to even); nothing when out of range.
+  static std::optional<Points> fromDouble(double points);
   constexpr double value() const { return static_cast<double>(units) / kScale; }
   constexpr Points operator+(Points o) const { return Points{units + o.units}; }
   friend constexpr auto operator<=>(Points, Points) = default;
@@ -62,12 +68,12 @@ class Font {
  public:
   constexpr Font() = default;
   explicit constexpr Font(Points design) { setSize(design); }
-  constexpr Points Size() const { return Points{pixels_ * kUnitsPerPixel}; }
+  constexpr Points Size() const { return Points{pixels_ * Points::kUnitsPerPixel}; }
+  // The nearest whole pixel, at 4 pixels to 3 points.
   constexpr void setSize(Points p) { pixels_ = divRoundHalfEven(4 * p.units, 3 * Points::kScale); }
   constexpr int64_t pixelHeight() const { return pixels_; }
 
  private:
-  static constexpr int64_t kUnitsPerPixel = 7500;  // 0.75 pt to the pixel
   int64_t pixels_ = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "rules/picture.h"
 
 #include <array>
 

@@ -6,8 +6,6 @@
 
 namespace pirunamo {
 
-constexpr double kTwipsPerPixel = 15.0;
-
 struct PictureData {
   std::string_view source;  // the image the picture belongs to, e.g. "imgLFLurro(0)"
   int widthPx;

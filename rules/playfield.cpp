@@ -1,4 +1,4 @@
-#include "playfield.h"
+#include "rules/playfield.h"
 
 namespace pirunamo {
 
@@ -32,9 +32,7 @@ std::array<Image, N> frames(std::string_view array) {
 Label jellyfish(double left, double top, double points) {
   Label l(left, top, 0, 0, Glyph::Swim1, false);
   l.AutoSize = true;
-  Points p;
-  Points::fromDouble(points, p);
-  l.setFontSize(p);
+  l.setFontSize(*Points::fromDouble(points));  // a design size is always in range
   return l;
 }
 

@@ -1,5 +1,6 @@
-// The playfield model: every object of frmField the rules touch, with its design values,
-// and the six window-level variables.
+// The playfield model: every object of the window (frmField) the rules touch, with its design
+// values, and the six window-level variables. The object names are the ones pirunamo-sim's `set`
+// command and its JSON dump use, so they stay as they are; each is explained where it is declared.
 #pragma once
 
 #include <array>
@@ -8,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "clock_time.h"
-#include "numbers.h"
-#include "picture.h"
+#include "rules/clock_time.h"
+#include "rules/numbers.h"
+#include "rules/picture.h"
 
 namespace pirunamo {
 
@@ -106,25 +107,30 @@ struct Playfield {
   static constexpr double ScaleWidth = 5700;
   static constexpr double ScaleHeight = 4845;
 
-  Image imgLurro;
-  Image imgyarillurro;
+  Image imgLurro;       // the mermaid: she shows one picture at a time, copied from the holders below
+  Image imgyarillurro;  // hidden holder of her armed picture, holding the spear
+  // Hidden holders of her swim frames, one array a direction: RG right, LF left, UP up, DW down,
+  // then the diagonals right-up, left-up, right-down, left-down.
   std::array<Image, 2> imgRGLurro, imgLFLurro;
   std::array<Image, 4> imgUPLurro, imgDWLurro;
   std::array<Image, 2> Imgrguplurro, Imglfuplurro, Imgrgdownlurro, Imglfdownlurro;
 
-  std::array<PictureBox, 5> Picture1;  // element 0 is the spear
-  std::array<Label, 5> Label2;         // the five jellyfish
-  std::array<Label, 3> Label3;         // glyph holders: swim 1, swim 2, struck
-  Label lblLabel1, lblLabel2, lblTime;
-  CommandButton cmdRetry, cmdQuit;
-  TextBox Text1;
-  Timer timMove, Timer1;
+  std::array<PictureBox, 5> Picture1;  // element 0 is the spear; the rules never touch its hidden copies
+  std::array<Label, 5> Label2;         // the five jellyfish, each drawn as one glyph of its font size
+  std::array<Label, 3> Label3;         // hidden glyph captions the jellyfish copy: swim 1, swim 2, struck
+  Label lblLabel1;                     // the result: lost or won
+  Label lblLabel2;                     // "かかった時間は、", the words before the time taken
+  Label lblTime;                       // the time the game took
+  CommandButton cmdRetry, cmdQuit;     // "もう一度" and "終わる", shown when a game ends
+  TextBox Text1;                       // the scrolling banner along the bottom
+  Timer timMove;                       // the 30 ms swim tick
+  Timer Timer1;                        // the 50 ms swarm tick
 
   // Window-level variables.
-  int16_t direction = 0;
-  std::array<int16_t, 5> struck{};
-  OleDate starttime, endtime;
-  int32_t hscroll = 0, vscroll = 0;
+  int16_t direction = 0;             // where she swims: a keypad digit (Direction), never 5 once drawn
+  std::array<int16_t, 5> struck{};   // 1 for each jellyfish the spear has struck this game
+  OleDate starttime, endtime;        // when the game started and ended, by the clock seam
+  int32_t hscroll = 0, vscroll = 0;  // the banner's step a swarm tick, in characters and lines
 
   // Set when cmdQuit_Click asks the window to unload.
   bool unloadRequested = false;

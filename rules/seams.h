@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "clock_time.h"
+#include "rules/clock_time.h"
 
 namespace pirunamo {
 

@@ -2,10 +2,15 @@
 #include <algorithm>
 #include <span>
 
-#include "game.h"
+#include "rules/game.h"
 
 namespace pirunamo {
 namespace {
+
+// How far she swims a swim tick along each axis she moves on, in twips.
+constexpr int kStroke = 40;
+// She turns back once her bottom edge sinks below this height over the playfield's bottom, in twips.
+constexpr double kBottomBand = 2000;
 
 // The key table: Windows virtual-key codes and the direction each sets; 0 draws a new one.
 struct KeyRow {
@@ -37,14 +42,14 @@ struct SwimRow {
 
 SwimRow swimRow(Playfield& f) {
   switch (f.direction) {
-    case Direction::Left: return {-40, 0, f.imgLFLurro};
-    case Direction::Up: return {0, -40, f.imgUPLurro};
-    case Direction::Down: return {0, 40, f.imgDWLurro};
-    case Direction::UpRight: return {40, -40, f.Imgrguplurro};
-    case Direction::DownRight: return {40, 40, f.Imgrgdownlurro};
-    case Direction::UpLeft: return {-40, -40, f.Imglfuplurro};
-    case Direction::DownLeft: return {-40, 40, f.Imglfdownlurro};
-    default: return {40, 0, f.imgRGLurro};  // right, and any value outside the eight codes
+    case Direction::Left: return {-kStroke, 0, f.imgLFLurro};
+    case Direction::Up: return {0, -kStroke, f.imgUPLurro};
+    case Direction::Down: return {0, kStroke, f.imgDWLurro};
+    case Direction::UpRight: return {kStroke, -kStroke, f.Imgrguplurro};
+    case Direction::DownRight: return {kStroke, kStroke, f.Imgrgdownlurro};
+    case Direction::UpLeft: return {-kStroke, -kStroke, f.Imglfuplurro};
+    case Direction::DownLeft: return {-kStroke, kStroke, f.Imglfdownlurro};
+    default: return {kStroke, 0, f.imgRGLurro};  // right, and any value outside the eight codes
   }
 }
 
@@ -84,7 +89,7 @@ void Game::edgeturns() {
     d = d == Direction::UpLeft ? Direction::UpRight : pickdir(d);
   } else if (her.Left > Single(Playfield::ScaleWidth - her.Width())) {
     d = d == Direction::UpRight ? Direction::UpLeft : pickdir(d);
-  } else if (her.Top > Single(Playfield::ScaleHeight - her.Height() - 2000)) {
+  } else if (her.Top > Single(Playfield::ScaleHeight - her.Height() - kBottomBand)) {
     if (d == Direction::DownRight)
       d = Direction::UpRight;
     else if (d == Direction::DownLeft)

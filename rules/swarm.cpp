@@ -1,23 +1,53 @@
 // The jellyfish swarm and the banner scroll: Timer1_Timer.
 #include <cmath>
 
-#include "game.h"
+#include "rules/game.h"
 
 namespace pirunamo {
+namespace {
+
+// Places in twips, sizes in points.
+
+// The swarm chases faster as it thins: 300 a tick, less 50 for every jellyfish still live.
+constexpr int16_t kFullSpeed = 300;
+constexpr int16_t kSlowerPerLive = 50;
+
+// A respawned jellyfish's corner is drawn from a band that reaches 1000 above the playfield and
+// 300 left of it, and is 1000 shorter and 1000 wider than the playfield.
+constexpr double kRespawnBandHeight = Playfield::ScaleHeight - 1000;
+constexpr double kRespawnAbove = 1000;
+constexpr double kRespawnBandWidth = Playfield::ScaleWidth + 1000;
+constexpr double kRespawnLeftOf = 300;
+
+// A jellyfish above 60 pt eats her when its mouth, 290 right of and 350 below its corner, is
+// less than 300 from her corner on each axis, after 50 is added to each difference.
+constexpr double kMouthRight = 290, kMouthDown = 350;
+constexpr double kBiteSlack = 50;
+constexpr double kBiteReach = 300;
+constexpr Points kEatsAbove = Points::whole(60);
+
+// A jellyfish grows a point a tick. Past 72 pt it vanishes and drops to 8 pt, realized as 8.25;
+// one tick later it has grown to exactly 9 pt, and one that starts a tick at 9 pt respawns.
+constexpr Points kGrowth = Points::whole(1);
+constexpr Points kLargest = Points::whole(72);
+constexpr Points kRestartSize = Points::whole(8);
+constexpr Points kRespawnSize = Points::whole(9);
+
+}  // namespace
 
 void Game::Timer1_Timer() {
-  int16_t speed = 300;
+  int16_t speed = kFullSpeed;
   for (int16_t s : f_.struck)
-    if (s == 0) speed -= 50;
+    if (s == 0) speed -= kSlowerPerLive;
 
   for (size_t i = 0; i < f_.Label2.size(); ++i) {
     if (f_.struck[i] != 0) continue;
     Label& jelly = f_.Label2[i];
 
-    if (jelly.FontSize() == Points::whole(9)) {  // respawn, Top's draw first
+    if (jelly.FontSize() == kRespawnSize) {  // respawn, Top's draw first
       jelly.Visible = true;
-      jelly.Top = Int((Playfield::ScaleHeight - 1000) * s_.random.draw() - 1000);
-      jelly.Left = Int((Playfield::ScaleWidth + 1000) * s_.random.draw() - 300);
+      jelly.Top = Int(kRespawnBandHeight * s_.random.draw() - kRespawnAbove);
+      jelly.Left = Int(kRespawnBandWidth * s_.random.draw() - kRespawnLeftOf);
     }
 
     // Chase: left edges compared; equal ones move right.
@@ -26,20 +56,21 @@ void Game::Timer1_Timer() {
     else
       jelly.Left = jelly.Left + speed;
 
-    jelly.setFontSize(jelly.FontSize() + Points::whole(1));
+    jelly.setFontSize(jelly.FontSize() + kGrowth);
 
-    // Eat test, terms left to right: the +50 is added.
+    // Eat test, worked left to right: the slack is added to each difference, not subtracted.
     const double herTop = f_.imgLurro.Top, herLeft = f_.imgLurro.Left;
     const double top = jelly.Top, left = jelly.Left;
-    if (std::fabs(top + 350 - herTop + 50) < 300 && std::fabs(left + 290 - herLeft + 50) < 300 &&
-        jelly.FontSize() > Points::whole(60))
+    if (std::fabs(top + kMouthDown - herTop + kBiteSlack) < kBiteReach &&
+        std::fabs(left + kMouthRight - herLeft + kBiteSlack) < kBiteReach && jelly.FontSize() > kEatsAbove)
       make();
 
-    if (jelly.FontSize() > Points::whole(72)) {
+    if (jelly.FontSize() > kLargest) {
       jelly.Visible = false;
-      jelly.setFontSize(Points::whole(8));
+      jelly.setFontSize(kRestartSize);
     }
 
+    // The swim pose follows the size rounded to whole points: even shows the first pose.
     const int64_t n = CInt(jelly.FontSize()) % 2;
     jelly.Caption = f_.Label3[n == 0 ? 0 : 1].Caption;
   }

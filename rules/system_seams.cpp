@@ -1,4 +1,4 @@
-#include "system_seams.h"
+#include "rules/system_seams.h"
 
 #include <bit>
 #include <ctime>

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "seams.h"
+#include "rules/seams.h"
 
 namespace pirunamo {
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing the game need.
+# Installs the Debian packages that building, playing and testing the game need: the one list.
+#   install-deps.sh               always (apt-get update, then install)
+#   install-deps.sh --if-missing  only when one of them is not installed yet
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,15 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick python3-xlib
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus sox
 )
+
+if [ "${1:-}" = --if-missing ]; then
+  missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+  done
+  [ "${#missing[@]}" -gt 0 ] || exit 0
+  echo "install-deps.sh: installing what is missing (${missing[*]})"
+fi
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi

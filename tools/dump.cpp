@@ -1,4 +1,4 @@
-#include "dump.h"
+#include "tools/dump.h"
 
 #include <charconv>
 #include <cmath>
@@ -46,19 +46,15 @@ std::string clockText(OleDate d) { return quoted(formatCivil(toCivil(d))); }
 
 }  // namespace
 
-std::string shortest(float v) {
+template <std::floating_point T>
+std::string shortest(T v) {
   if (!std::isfinite(v)) return "null";
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
 }
-
-std::string shortest(double v) {
-  if (!std::isfinite(v)) return "null";
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
-}
+template std::string shortest(float);
+template std::string shortest(double);
 
 std::string pointsText(Points p) {
   const int64_t mag = p.units < 0 ? -p.units : p.units;

@@ -1,18 +1,20 @@
 // The state of the playfield as one JSON line.
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <vector>
 
-#include "scripted_seams.h"
+#include "tools/scripted_seams.h"
 
 namespace pirunamo {
 
 std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls);
 
-// Shortest decimal that reads back to the same number.
-std::string shortest(float v);
-std::string shortest(double v);
+// Shortest decimal that reads back to the same number of its own type: a stored single-precision
+// place reads back as a float, a draw as a double; "null" for infinity or NaN.
+template <std::floating_point T>
+std::string shortest(T v);  // defined for float and double
 // A realized font size in points, exactly ("8.25", "9").
 std::string pointsText(Points p);
 

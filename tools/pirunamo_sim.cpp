@@ -2,7 +2,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "scenario.h"
+#include "tools/scenario.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

@@ -1,5 +1,6 @@
-#include "scenario.h"
+#include "tools/scenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -10,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dump.h"
-#include "scripted_seams.h"
+#include "tools/dump.h"
+#include "tools/scripted_seams.h"
 
 namespace pirunamo {
 namespace {
@@ -22,9 +23,12 @@ struct ScenarioError {
 
 [[noreturn]] void fail(std::string message) { throw ScenarioError{std::move(message)}; }
 
-std::vector<std::string_view> words(std::string_view line) {
+// The words of a scenario line, a command first; a '#' starts a comment.
+using Words = std::vector<std::string_view>;
+
+Words words(std::string_view line) {
   if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-  std::vector<std::string_view> out;
+  Words out;
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -44,6 +48,12 @@ long long integer(std::string_view w, long long lo, long long hi) {
   if (digits.empty() || res.ec != std::errc() || res.ptr != digits.data() + digits.size() || v < lo || v > hi)
     fail("bad number '" + std::string(w) + "'");
   return v;
+}
+
+// A whole number that the integer type Int holds.
+template <typename Int>
+Int integerAs(std::string_view w) {
+  return static_cast<Int>(integer(w, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max()));
 }
 
 double decimal(std::string_view w) {
@@ -106,79 +116,78 @@ IndexedName splitName(std::string_view name) {
   return n;
 }
 
+// A name `set` accepts, as splitName parts it: base, property, and how many elements its index
+// may choose from (0 for a name that takes no index).
+struct Settable {
+  std::string_view base, rest;
+  size_t elements;
+  void (*store)(Playfield& f, size_t index, std::string_view value);
+};
+
+constexpr size_t kJellyfish = std::tuple_size_v<decltype(Playfield::Label2)>;
+
+// Each store gets the playfield, the index (0 for a name without one) and the value's word.
+// Of the picture boxes only the spear, Picture1(0), is settable.
+constexpr Settable kSettable[] = {
+    {"direction", "", 0, [](auto& f, auto, auto v) { f.direction = integerAs<int16_t>(v); }},
+    {"hscroll", "", 0, [](auto& f, auto, auto v) { f.hscroll = integerAs<int32_t>(v); }},
+    {"vscroll", "", 0, [](auto& f, auto, auto v) { f.vscroll = integerAs<int32_t>(v); }},
+    {"struck", "", kJellyfish, [](auto& f, auto i, auto v) { f.struck[i] = integerAs<int16_t>(v); }},
+    {"imgLurro", "Left", 0, [](auto& f, auto, auto v) { f.imgLurro.Left = place(v); }},
+    {"imgLurro", "Top", 0, [](auto& f, auto, auto v) { f.imgLurro.Top = place(v); }},
+    {"Picture1", "Left", 1, [](auto& f, auto i, auto v) { f.Picture1[i].Left = place(v); }},
+    {"Picture1", "Top", 1, [](auto& f, auto i, auto v) { f.Picture1[i].Top = place(v); }},
+    {"Picture1", "Visible", 1, [](auto& f, auto i, auto v) { f.Picture1[i].Visible = boolean(v); }},
+    {"Label2", "Left", kJellyfish, [](auto& f, auto i, auto v) { f.Label2[i].Left = place(v); }},
+    {"Label2", "Top", kJellyfish, [](auto& f, auto i, auto v) { f.Label2[i].Top = place(v); }},
+    {"Label2", "Font.Size", kJellyfish,
+     [](auto& f, auto i, auto v) {
+       const std::optional<Points> p = Points::fromDouble(decimal(v));
+       if (!p || p->units <= 0) fail("bad font size '" + std::string(v) + "'");
+       f.Label2[i].setFontSize(*p);
+     }},
+    {"Label2", "Visible", kJellyfish, [](auto& f, auto i, auto v) { f.Label2[i].Visible = boolean(v); }},
+};
+
 class Runner {
  public:
   explicit Runner(std::ostream& out) : out_(out) {}
 
-  void line(const std::vector<std::string_view>& w) {
+  void line(const Words& w) {
+    struct Command {
+      std::string_view name;
+      bool needsGame;  // refused before load
+      void (Runner::*run)(const Words&);
+    };
+    static constexpr Command kCommands[] = {
+        {"clock", false, &Runner::clock}, {"draws", false, &Runner::draws},    {"load", false, &Runner::load},
+        {"swim", true, &Runner::swim},    {"swarm", true, &Runner::swarm},     {"key", true, &Runner::key},
+        {"press", true, &Runner::press},  {"retry", true, &Runner::retry},     {"quit", true, &Runner::quit},
+        {"set", true, &Runner::set},      {"picture", true, &Runner::picture}, {"dump", true, &Runner::dump},
+    };
     const std::string_view cmd = w[0];
     if (quit_) fail("'" + std::string(cmd) + "' after quit");
-    if (cmd == "clock") return clock(w);
-    if (cmd == "draws") return draws(w);
-    if (cmd == "load") {
-      arity(w, 0);
-      if (game_) fail("second load");
-      field_ = std::make_unique<Playfield>();
-      game_ = std::make_unique<Game>(*field_, seams_.seams());
-      return game_->Form_Load();
-    }
-    static constexpr std::string_view kKnown[] = {"swim", "swarm", "key",     "press", "retry",
-                                                  "quit", "set",   "picture", "dump"};
-    if (std::find(std::begin(kKnown), std::end(kKnown), cmd) == std::end(kKnown))
-      fail("unknown command '" + std::string(cmd) + "'");
-    if (!game_) fail("'" + std::string(cmd) + "' before load");
-    if (cmd == "swim") return repeat(w, [&] { game_->timMove_Timer(); });
-    if (cmd == "swarm") return repeat(w, [&] { game_->Timer1_Timer(); });
-    if (cmd == "key") {
-      arity(w, 1);
-      return game_->Form_Keyup(static_cast<int16_t>(integer(w[1], -32768, 32767)), 0);
-    }
-    if (cmd == "press") {
-      arity(w, 2);
-      const double x = place(w[1]), y = place(w[2]);
-      return game_->Form_Mousedown(1, 0, toSingle(x), toSingle(y));
-    }
-    if (cmd == "retry") {
-      arity(w, 0);
-      return game_->cmdRetry_Click();
-    }
-    if (cmd == "quit") {
-      arity(w, 0);
-      game_->cmdQuit_Click();
-      quit_ = true;
-      out_ << "{\"unloaded\":true}\n";
-      return;
-    }
-    if (cmd == "set") {
-      arity(w, 2);
-      return set(w[1], w[2]);
-    }
-    if (cmd == "picture") {
-      arity(w, 2);
-      if (w[1] != "imgLurro")
-        fail("unknown image '" + std::string(w[1]) + "': only imgLurro takes a picture");
-      const Image* source = imageNamed(*field_, w[2]);
-      if (!source) fail("unknown image '" + std::string(w[2]) + "'");
-      return field_->imgLurro.setPicture(source->picture());
-    }
-    arity(w, 0);  // dump
-    out_ << dumpJson(*field_, seams_.takeCalls()) << '\n';
+    const Command* c = std::ranges::find(kCommands, cmd, &Command::name);
+    if (c == std::end(kCommands)) fail("unknown command '" + std::string(cmd) + "'");
+    if (c->needsGame && !game_) fail("'" + std::string(cmd) + "' before load");
+    (this->*c->run)(w);
   }
 
  private:
-  static void arity(const std::vector<std::string_view>& w, size_t n) {
+  static void arity(const Words& w, size_t n) {
     if (w.size() < n + 1) fail("missing word in '" + std::string(w[0]) + "'");
     if (w.size() > n + 1) fail("extra word '" + std::string(w[n + 1]) + "'");
   }
 
+  // Runs fn as many times as the optional count says, once without one.
   template <typename Fn>
-  void repeat(const std::vector<std::string_view>& w, Fn fn) {
+  void repeat(const Words& w, Fn fn) {
     if (w.size() > 2) fail("extra word '" + std::string(w[2]) + "'");
     const long long n = w.size() == 2 ? integer(w[1], 0, std::numeric_limits<int32_t>::max()) : 1;
     for (long long k = 0; k < n; ++k) fn();
   }
 
-  void clock(const std::vector<std::string_view>& w) {
+  void clock(const Words& w) {
     arity(w, 2);
     const std::string_view d = w[1], t = w[2];
     const auto num = [&](std::string_view s, size_t pos, size_t len) {
@@ -197,7 +206,7 @@ class Runner {
     seams_.clock = *ole;
   }
 
-  void draws(const std::vector<std::string_view>& w) {
+  void draws(const Words& w) {
     if (w.size() < 2) fail("missing word in 'draws'");
     std::vector<double> add;
     for (size_t i = 1; i < w.size(); ++i) {
@@ -208,60 +217,69 @@ class Runner {
     seams_.draws.insert(seams_.draws.end(), add.begin(), add.end());
   }
 
-  void set(std::string_view name, std::string_view value) {
-    Playfield& f = *field_;
+  void load(const Words& w) {
+    arity(w, 0);
+    if (game_) fail("second load");
+    field_ = std::make_unique<Playfield>();
+    game_ = std::make_unique<Game>(*field_, seams_.seams());
+    game_->Form_Load();
+  }
+
+  void swim(const Words& w) {
+    repeat(w, [&] { game_->timMove_Timer(); });
+  }
+
+  void swarm(const Words& w) {
+    repeat(w, [&] { game_->Timer1_Timer(); });
+  }
+
+  void key(const Words& w) {
+    arity(w, 1);
+    game_->Form_Keyup(integerAs<int16_t>(w[1]), 0);
+  }
+
+  void press(const Words& w) {
+    arity(w, 2);
+    const double x = place(w[1]), y = place(w[2]);
+    game_->Form_Mousedown(1, 0, toSingle(x), toSingle(y));
+  }
+
+  void retry(const Words& w) {
+    arity(w, 0);
+    game_->cmdRetry_Click();
+  }
+
+  void quit(const Words& w) {
+    arity(w, 0);
+    game_->cmdQuit_Click();
+    quit_ = true;
+    out_ << "{\"unloaded\":true}\n";
+  }
+
+  void set(const Words& w) {
+    arity(w, 2);
+    const std::string_view name = w[1], value = w[2];
     const IndexedName n = splitName(name);
-    const auto checkIndex = [&](size_t size) {
-      if (!n.index) fail("missing index in '" + std::string(name) + "'");
-      if (*n.index >= size) fail("index out of range in '" + std::string(name) + "'");
-    };
-    if (!n.index && n.rest.empty()) {
-      if (n.base == "direction") {
-        f.direction = static_cast<int16_t>(integer(value, -32768, 32767));
-        return;
-      }
-      if (n.base == "hscroll" || n.base == "vscroll") {
-        const auto v = static_cast<int32_t>(
-            integer(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-        (n.base == "hscroll" ? f.hscroll : f.vscroll) = v;
-        return;
-      }
-    }
-    if (n.base == "struck" && n.rest.empty()) {
-      checkIndex(f.struck.size());
-      f.struck[*n.index] = static_cast<int16_t>(integer(value, -32768, 32767));
-      return;
-    }
-    if (n.base == "imgLurro" && !n.index && (n.rest == "Left" || n.rest == "Top")) {
-      (n.rest == "Left" ? f.imgLurro.Left : f.imgLurro.Top) = place(value);
-      return;
-    }
-    if (n.base == "Picture1" && (n.rest == "Left" || n.rest == "Top" || n.rest == "Visible")) {
-      checkIndex(1);
-      PictureBox& spear = f.Picture1[0];
-      if (n.rest == "Visible")
-        spear.Visible = boolean(value);
-      else
-        (n.rest == "Left" ? spear.Left : spear.Top) = place(value);
-      return;
-    }
-    if (n.base == "Label2" &&
-        (n.rest == "Left" || n.rest == "Top" || n.rest == "Font.Size" || n.rest == "Visible")) {
-      checkIndex(f.Label2.size());
-      Label& jelly = f.Label2[*n.index];
-      if (n.rest == "Visible") {
-        jelly.Visible = boolean(value);
-      } else if (n.rest == "Font.Size") {
-        Points p;
-        if (!Points::fromDouble(decimal(value), p) || p.units <= 0)
-          fail("bad font size '" + std::string(value) + "'");
-        jelly.setFontSize(p);
-      } else {
-        (n.rest == "Left" ? jelly.Left : jelly.Top) = place(value);
-      }
-      return;
+    for (const Settable& s : kSettable) {
+      if (s.base != n.base || s.rest != n.rest || (s.elements == 0 && n.index)) continue;
+      if (s.elements > 0 && !n.index) fail("missing index in '" + std::string(name) + "'");
+      if (s.elements > 0 && *n.index >= s.elements) fail("index out of range in '" + std::string(name) + "'");
+      return s.store(*field_, n.index.value_or(0), value);
     }
     fail("unknown name '" + std::string(name) + "'");
+  }
+
+  void picture(const Words& w) {
+    arity(w, 2);
+    if (w[1] != "imgLurro") fail("unknown image '" + std::string(w[1]) + "': only imgLurro takes a picture");
+    const Image* source = imageNamed(*field_, w[2]);
+    if (!source) fail("unknown image '" + std::string(w[2]) + "'");
+    field_->imgLurro.setPicture(source->picture());
+  }
+
+  void dump(const Words& w) {
+    arity(w, 0);
+    out_ << dumpJson(*field_, seams_.takeCalls()) << '\n';
   }
 
   std::ostream& out_;
@@ -278,7 +296,7 @@ int runScenario(std::istream& in, std::ostream& out, std::ostream& err) {
   std::string text;
   for (long long number = 1; std::getline(in, text); ++number) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    const std::vector<std::string_view> w = words(text);
+    const Words w = words(text);
     if (w.empty()) continue;
     try {
       runner.line(w);

@@ -1,4 +1,4 @@
-#include "scripted_seams.h"
+#include "tools/scripted_seams.h"
 
 namespace pirunamo {
 

@@ -1,15 +1,15 @@
-#include "app_setup.h"
+#include "window/app_setup.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 
 #include "assets/assets.h"
-#include "looks.h"
+#include "window/looks.h"
 
 namespace pirunamo::window {
 
 void setUpApplication() {
-  // Flat grey bevels, as on the desktop the game was made for; also the cheapest scroll bars to repaint.
+  // Flat grey bevels, the look of the window's layout; also the cheapest scroll bars to repaint.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
   assets::init();
   QStringList faces{QStringLiteral("IPAPGothic")};

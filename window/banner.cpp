@@ -1,8 +1,8 @@
-#include "banner.h"
+#include "window/banner.h"
 
 #include <QScrollBar>
 
-#include "looks.h"
+#include "window/looks.h"
 
 namespace pirunamo::window {
 

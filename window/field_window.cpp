@@ -1,4 +1,4 @@
-#include "field_window.h"
+#include "window/field_window.h"
 
 #include <QCloseEvent>
 #include <QHelpEvent>
@@ -9,12 +9,12 @@
 #include <QToolTip>
 
 #include "assets/assets.h"
-#include "banner.h"
-#include "key_preview.h"
-#include "looks.h"
-#include "picture_box.h"
-#include "retry_button.h"
-#include "virtual_keys.h"
+#include "window/banner.h"
+#include "window/key_preview.h"
+#include "window/looks.h"
+#include "window/picture_widget.h"
+#include "window/retry_button.h"
+#include "window/virtual_keys.h"
 
 namespace pirunamo::window {
 namespace {
@@ -84,12 +84,12 @@ void FieldWindow::buildChildren() {
   connect(retry_, &QPushButton::clicked, this, [this] { run([&] { game_->cmdRetry_Click(); }); });
 
   for (int k = 0; k < 5; ++k) {
-    PictureBox::DragHooks hooks;
+    PictureWidget::DragHooks hooks;
     if (k == 0) {
       hooks.moved = [this](QPoint offset) { outline_->showAt(boxes_[0]->geometry().translated(offset)); };
       hooks.ended = [this] { outline_->clear(); };
     }
-    boxes_[k] = new PictureBox(art("Picture1(" + std::to_string(k) + ")"), this, hooks);
+    boxes_[k] = new PictureWidget(art("Picture1(" + std::to_string(k) + ")"), this, hooks);
   }
   boxes_[0]->setToolTip(kSpearTip);
 
@@ -105,7 +105,7 @@ void FieldWindow::takePendingKey() {
 void FieldWindow::refresh() {
   for (size_t k = 0; k < boxes_.size(); ++k) {
     const pirunamo::PictureBox& m = field_.Picture1[k];
-    PictureBox* box = boxes_[k];
+    PictureWidget* box = boxes_[k];
     box->move(px(m.Left), px(m.Top));
     box->setEnabled(m.Enabled);
     // A disabled object lets presses through to what lies below it.
@@ -129,7 +129,7 @@ void FieldWindow::syncTimer(QTimer& timer, const Timer& model) {
 bool FieldWindow::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(e);
-    const QPointF at = QPointF(help->pos()) * 15.0;
+    const QPointF at = QPointF(help->pos()) * kTwipsPerPixel;
     const DrawnObject* o = scene_.objectAt(at.x(), at.y());
     if (o && !o->look.tip.isEmpty()) {
       const QRectF r = o->twips();
@@ -150,8 +150,8 @@ void FieldWindow::paintEvent(QPaintEvent* e) {
 }
 
 void FieldWindow::mousePressEvent(QMouseEvent* e) {
-  const float x = static_cast<float>(e->position().x() * 15.0);
-  const float y = static_cast<float>(e->position().y() * 15.0);
+  const float x = static_cast<float>(e->position().x() * kTwipsPerPixel);
+  const float y = static_cast<float>(e->position().y() * kTwipsPerPixel);
   if (scene_.objectAt(x, y)) return;  // a drawn object takes the press, and nothing handles it
   const int16_t button = buttonCode(e->button());
   const int16_t shift = shiftState(e->modifiers());

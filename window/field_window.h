@@ -11,14 +11,14 @@
 
 #include "rules/game.h"
 #include "rules/playfield.h"
-#include "scene.h"
+#include "window/scene.h"
 
 namespace pirunamo::window {
 
 class Banner;
 class DragOutline;
 class KeyPreview;
-class PictureBox;
+class PictureWidget;
 class RetryButton;
 
 class FieldWindow : public QWidget {
@@ -61,7 +61,7 @@ class FieldWindow : public QWidget {
   // Windowed objects, created bottom first so that each lies above the one before.
   QPushButton* quit_ = nullptr;
   RetryButton* retry_ = nullptr;
-  std::array<PictureBox*, 5> boxes_{};
+  std::array<PictureWidget*, 5> boxes_{};
   Banner* banner_ = nullptr;
   DragOutline* outline_ = nullptr;
 

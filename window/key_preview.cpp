@@ -1,10 +1,10 @@
-#include "key_preview.h"
+#include "window/key_preview.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWindow>
 
-#include "virtual_keys.h"
+#include "window/virtual_keys.h"
 
 namespace pirunamo::window {
 namespace {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <cmath>
 
+#include "rules/numbers.h"
+
 namespace pirunamo::window {
 
 constexpr int kClientWidth = 380;
@@ -43,7 +45,7 @@ inline const JellyLook kJellyLooks[5] = {
     {QColor(192, 192, 192), QStringLiteral("灰色クラゲ")},
 };
 
-// Font names as the layout gives them; fonts.cpp maps them to installed faces.
+// Font names as the layout gives them; setUpApplication() (app_setup.cpp) maps them to installed faces.
 inline const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
 inline const QString kTimes = QStringLiteral("Times New Roman");
 constexpr int kDefaultFontPixels = 12;  // 9 pt at 96 dpi
@@ -57,8 +59,8 @@ inline QFont fontOf(const QString& family, int pixels, bool bold = false) {
   return f;
 }
 
-// Twips to whole logical pixels, 15 to the pixel, nearest.
-inline int px(double twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+// Twips to whole logical pixels, nearest.
+inline int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 inline QRect pxRect(double left, double top, double width, double height) {
   return QRect(px(left), px(top), px(width), px(height));
 }

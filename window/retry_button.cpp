@@ -1,10 +1,10 @@
-#include "retry_button.h"
+#include "window/retry_button.h"
 
 #include <QBitmap>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "looks.h"
+#include "window/looks.h"
 
 namespace pirunamo::window {
 

@@ -1,7 +1,7 @@
-#include "scene.h"
+#include "window/scene.h"
 
 #include "assets/assets.h"
-#include "looks.h"
+#include "window/looks.h"
 
 namespace pirunamo::window {
 

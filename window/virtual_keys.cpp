@@ -1,4 +1,4 @@
-#include "virtual_keys.h"
+#include "window/virtual_keys.h"
 
 #include <QGuiApplication>
 

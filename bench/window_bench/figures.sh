@@ -8,12 +8,12 @@ build=${2:-build}
 bench="$build/bench/window_bench/window_bench"
 [ -x "$bench" ] || { echo "figures.sh: build $bench first" >&2; exit 2; }
 
-display=:$((150 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-sleep 1
+# The display and sound server the tests use, in a folder of this run's own.
+services="$(dirname "$0")/../../tests/services/services.sh"
+dir=$(mktemp -d /tmp/pirunamo-figures.XXXXXX)
+trap '"$services" stop "$dir"' EXIT
+"$services" start "$dir" >/dev/null
 
 for window in game empty; do
-  DISPLAY=$display "$bench" "$window" "$seconds" "$(date +%s%N)" 2>/dev/null
+  "$services" run "$dir" "$bench" "$window" "$seconds" "$(date +%s%N)" 2>/dev/null
 done

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Independent second reading of the game rules: a scenario driver written from the written rules alone.
+"""A second model of the game rules, kept apart from the C++ one: it runs a pirunamo-sim scenario and
+prints the same dumps and error lines, so that fuzz.py can compare the two field by field.
 
 Usage: pirunamo_oracle.py [SCENARIO]   (reads standard input without an argument)
 """
@@ -83,12 +84,14 @@ def div_even(num, den):
 
 # Font sizes are counts of ten-thousandths of a point; 1 pt is 10000.
 PT = 10000
+# One pixel at 96 dpi is 0.75 pt.
+UNITS_PER_PIXEL = 7500
 
 
 def realize(size):
     """The size that a set size reads back as: whole pixels at 96 dpi, 0.75 pt each."""
     px = div_even(4 * size, 3 * PT)
-    return px * 7500
+    return px * UNITS_PER_PIXEL
 
 
 def cint(x):

@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "scripted_seams.h"
+#include "tools/scripted_seams.h"
 
 namespace pirunamo {
 

@@ -17,10 +17,10 @@ TEST(FontSize, IsRealizedAsTheNearestWholePixelAndReadsBackThatHeight) {
       {60, 60, 80},  {60.75, 60.75, 81}, {72.75, 72.75, 97}, {20, 20.25, 27},     {19.5, 19.5, 26},
   };
   for (const Case& c : cases) {
-    Points p;
-    ASSERT_TRUE(Points::fromDouble(c.set, p));
+    const std::optional<Points> p = Points::fromDouble(c.set);
+    ASSERT_TRUE(p);
     Font f;
-    f.setSize(p);
+    f.setSize(*p);
     EXPECT_EQ(f.Size().value(), c.readsBack) << "set " << c.set;
     EXPECT_EQ(f.pixelHeight(), c.pixels) << "set " << c.set;
   }

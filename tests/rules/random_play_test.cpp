@@ -6,7 +6,7 @@
 
 #include "rules/game.h"
 #include "rules/system_seams.h"
-#include "scripted_seams.h"
+#include "tools/scripted_seams.h"
 
 namespace pirunamo {
 namespace {
@@ -21,7 +21,7 @@ void checkInvariants(const Playfield& f, uint64_t seed, int event) {
   ASSERT_TRUE(f.direction >= 1 && f.direction <= 9 && f.direction != 5) << f.direction;
   for (int16_t s : f.struck) ASSERT_TRUE(s == 0 || s == 1);
   for (const Label& j : f.Label2) {
-    ASSERT_EQ(j.FontSize().units % 7500, 0);  // on the 0.75 pt grid
+    ASSERT_EQ(j.FontSize().units % Points::kUnitsPerPixel, 0);  // on the 0.75 pt grid
     ASSERT_GE(j.font.pixelHeight(), 11);
     ASSERT_LE(j.font.pixelHeight(), 96);
     ASSERT_TRUE(std::isfinite(j.Left.value()) && std::isfinite(j.Top.value()));

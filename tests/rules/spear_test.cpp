@@ -20,9 +20,7 @@ class Spear : public FieldTest {
   void jelly(size_t i, double left, double top, double points) {
     field.Label2[i].Left = left;
     field.Label2[i].Top = top;
-    Points p;
-    Points::fromDouble(points, p);
-    field.Label2[i].setFontSize(p);
+    field.Label2[i].setFontSize(*Points::fromDouble(points));
   }
 };
 

@@ -11,7 +11,7 @@ class Swarm : public FieldTest {
     field.imgLurro.Move(1e6, 2222.5);  // far from every jellyfish: nothing eats her
   }
   // Gives jellyfish i a size that reads k pixels.
-  void pixels(size_t i, int64_t k) { field.Label2[i].setFontSize(Points{k * 7500}); }
+  void pixels(size_t i, int64_t k) { field.Label2[i].setFontSize(Points{k * Points::kUnitsPerPixel}); }
   // Leaves only jellyfish i live.
   void onlyLive(size_t i) {
     field.struck = {1, 1, 1, 1, 1};
@@ -150,7 +150,7 @@ class EatBox : public Swarm {
     onlyLive(0);
     field.Label2[0].Left = 750;
     field.Label2[0].Top = 500;
-    field.Label2[0].setFontSize(Points{(pixelsAfter - 1) * 7500});
+    field.Label2[0].setFontSize(Points{(pixelsAfter - 1) * Points::kUnitsPerPixel});
     field.imgLurro.Move(herLeft, herTop);
     game.Timer1_Timer();
     return field.lblLabel1.Visible;

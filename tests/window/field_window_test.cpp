@@ -11,7 +11,7 @@
 #include "assets/assets.h"
 #include "window/banner.h"
 #include "window/looks.h"
-#include "window_fixture.h"
+#include "tests/window/window_fixture.h"
 
 using namespace pirunamo;
 using namespace pirunamo::window;
@@ -110,8 +110,8 @@ void FieldWindowTest::pressRouting() {
 
   const pirunamo::PictureBox& spear = s.f().Picture1[0];
   if (reachesHandler) {
-    QCOMPARE(double(spear.Left), at.x() * 15.0);
-    QCOMPARE(double(spear.Top), at.y() * 15.0);
+    QCOMPARE(double(spear.Left), at.x() * kTwipsPerPixel);
+    QCOMPARE(double(spear.Top), at.y() * kTwipsPerPixel);
   } else {
     QCOMPARE(double(spear.Left), 4320.0);
     QCOMPARE(double(spear.Top), 1500.0);

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <optional>
 
+#include "assets/assets.h"
+
 namespace {
 
 // The program's standard output, or nothing when it failed or hung.
@@ -90,8 +92,16 @@ void PlayTest::playsAndClosesCleanly() {
   QImage image(shot);
   QFile::remove(shot);
   QCOMPARE(image.size(), QSize(380, 323));
-  QCOMPARE(QColor(image.pixel(350, 237)), QColor(128, 0, 0));     // the spear's dark red row
-  QCOMPARE(QColor(image.pixel(350, 238)), QColor(255, 128, 64));  // and its orange row
+  // The press put the spear at y 225 px (3375 twips); it sank 30 twips a step to rest at 3525, 235 px.
+  // Its head lies beyond the window's right edge.
+  pirunamo::assets::init();
+  const QImage spear = pirunamo::assets::picture("Picture1(0)");
+  const QRect shown = QRect(QPoint(340, 235), spear.size()) & image.rect();
+  int differing = 0;  // pixel by pixel: the screenshot carries a colour space the picture has not
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      differing += image.pixel(shown.topLeft() + QPoint(x, y)) != spear.pixel(x, y);
+  QCOMPARE(differing, 0);
 
   QVERIFY(run(PIRUNAMO_PYTHON, {"-c", kDeleteWindow, id}, display).has_value());
   QVERIFY2(game.waitForFinished(10000), "the game did not end when its window was closed");

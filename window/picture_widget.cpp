@@ -1,22 +1,22 @@
-#include "picture_box.h"
+#include "window/picture_widget.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace pirunamo::window {
 
-PictureBox::PictureBox(const QPixmap& picture, QWidget* parent, DragHooks hooks)
+PictureWidget::PictureWidget(const QPixmap& picture, QWidget* parent, DragHooks hooks)
     : QWidget(parent), picture_(picture), hooks_(std::move(hooks)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(picture_.size());
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawPixmap(0, 0, picture_);
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* e) {
+void PictureWidget::mousePressEvent(QMouseEvent* e) {
   e->accept();  // a press on the box goes to no handler
   if (dragging_ || !hooks_.moved) return;
   dragging_ = true;
@@ -24,20 +24,20 @@ void PictureBox::mousePressEvent(QMouseEvent* e) {
   hooks_.moved(QPoint());
 }
 
-void PictureBox::mouseMoveEvent(QMouseEvent* e) {
+void PictureWidget::mouseMoveEvent(QMouseEvent* e) {
   if (dragging_) hooks_.moved((e->globalPosition() - pressedAt_).toPoint());
 }
 
-void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+void PictureWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (e->buttons() == Qt::NoButton) endDrag();
 }
 
-void PictureBox::changeEvent(QEvent* e) {
+void PictureWidget::changeEvent(QEvent* e) {
   if (e->type() == QEvent::EnabledChange && !isEnabled()) endDrag();
   QWidget::changeEvent(e);
 }
 
-void PictureBox::endDrag() {
+void PictureWidget::endDrag() {
   if (!dragging_) return;
   dragging_ = false;
   hooks_.ended();

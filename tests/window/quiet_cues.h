@@ -1,4 +1,4 @@
-// Cues that play nothing: for a build without the sound layer, and for tests.
+// Cues that play nothing, for window tests that need no sound.
 #pragma once
 
 #include "rules/seams.h"

@@ -1,5 +1,5 @@
-// A picture box with auto-size and no border: exactly its picture. The enabled spear starts an
-// outline drag when pressed; the dragged box stays where it is.
+// The widget that shows a picture box of the model (Picture1, the spear): auto-size and no border, so
+// exactly its picture. The enabled spear starts an outline drag when pressed; the box stays put.
 #pragma once
 
 #include <QPixmap>
@@ -8,14 +8,14 @@
 
 namespace pirunamo::window {
 
-class PictureBox : public QWidget {
+class PictureWidget : public QWidget {
  public:
   // moved: the pointer's offset from the press, in logical pixels; ended: the buttons are up.
   struct DragHooks {
     std::function<void(QPoint offset)> moved;
     std::function<void()> ended;
   };
-  PictureBox(const QPixmap& picture, QWidget* parent, DragHooks hooks = {});
+  PictureWidget(const QPixmap& picture, QWidget* parent, DragHooks hooks = {});
 
  protected:
   void paintEvent(QPaintEvent*) override;

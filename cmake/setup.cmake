@@ -1,0 +1,43 @@
+# The build's set-up in one place: language and warnings, the options, and everything found on the
+# system (Debian's packages, listed in scripts/install-deps.sh). Folders only add their targets.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+endif()
+
+option(PIRUNAMO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(PIRUNAMO_RULES_ONLY "Build only what needs no Qt (rules, simulator, sound files, their tests)" OFF)
+option(PIRUNAMO_BENCH "Build the benchmarks" ON)
+
+add_compile_options(-Wall -Wextra -Wpedantic)
+if(PIRUNAMO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse libpulse-simple)
+pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)
+if(PIRUNAMO_BENCH AND NOT PIRUNAMO_SANITIZE)
+  find_package(benchmark REQUIRED)
+endif()
+
+# Debian's interpreter, which has python3-fonttools, before any other on the PATH.
+find_program(PIRUNAMO_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(PIRUNAMO_PYTHON NAMES python3 REQUIRED)
+
+if(NOT PIRUNAMO_RULES_ONLY)
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
+  # What the window and sound tests start and drive: a display, a sound server, and their tools.
+  foreach(tool Xvfb xdotool import pulseaudio pactl parec)
+    find_program(PIRUNAMO_${tool} ${tool} REQUIRED)
+  endforeach()
+endif()
