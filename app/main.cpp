@@ -1,9 +1,11 @@
 // ピルナモ！: creates the playfield window, runs Form_Load, and plays until the window closes.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_line.h"
 #include "rules/system_seams.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
@@ -33,9 +35,19 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& m
   std::_Exit(2);
 }
 
+// The cues lie beside the executable in the build tree and in unpacked copies; an installed game
+// keeps them in its data folder, at a path relative to the executable that the build computed.
+QString cueFolder() {
+  const QDir beside(QCoreApplication::applicationDirPath());
+  if (beside.exists(QStringLiteral("ei.wav")) || beside.exists(QStringLiteral("kurage.wav")))
+    return beside.path();
+  return QDir::cleanPath(beside.filePath(QStringLiteral(PIRUNAMO_DATA_FROM_EXE)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> status = pirunamo::app::readCommandLine(argc, argv)) return *status;
   if (!haveDisplay()) {
     std::fputs("pirunamo: no display to open the game window on (DISPLAY is not set)\n", stderr);
     return 2;
@@ -44,11 +56,15 @@ int main(int argc, char** argv) {
   const QtMessageHandler standard = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(standard);
+  QGuiApplication::setApplicationName(QStringLiteral("pirunamo"));
+  QGuiApplication::setApplicationVersion(QStringLiteral(PIRUNAMO_VERSION));
+  // The name of the installed desktop entry, so that Wayland compositors find its icon and name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(PIRUNAMO_APP_ID));
   pirunamo::window::setUpApplication();
 
   pirunamo::SystemClock clock;
   pirunamo::SystemRandom random;
-  pirunamo::sound::PulseCues sounds(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+  pirunamo::sound::PulseCues sounds(QFile::encodeName(cueFolder()).toStdString());
   pirunamo::window::FieldWindow field(clock, random, sounds);
   pirunamo::window::afterFirstFrame(field, [&sounds] { sounds.start(); });
   field.show();

@@ -19,6 +19,18 @@ if(PIRUNAMO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Names the program carries: its version and the application id of its desktop entry, icons and
+# metainfo (reverse DNS of the credit address's domain).
+set(PIRUNAMO_APP_ID org.example.pirunamo)
+add_compile_definitions(PIRUNAMO_VERSION="${PROJECT_VERSION}" PIRUNAMO_APP_ID="${PIRUNAMO_APP_ID}")
+
+# Debian's games layout: the game in games/, its cues in share/games/pirunamo/, both below the prefix.
+include(GNUInstallDirs)
+set(PIRUNAMO_INSTALL_GAMESDIR games CACHE STRING "the game's folder below the prefix")
+set(PIRUNAMO_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/games/pirunamo CACHE STRING "its data below the prefix")
+# The game finds its data from where it runs, so that a relocated prefix works: no path is compiled in.
+file(RELATIVE_PATH PIRUNAMO_DATA_FROM_EXE /prefix/${PIRUNAMO_INSTALL_GAMESDIR} /prefix/${PIRUNAMO_INSTALL_DATADIR})
+
 enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)

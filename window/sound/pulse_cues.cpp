@@ -163,8 +163,8 @@ class PulseCues::Engine {
     if (context_) return;
     lastAttempt_ = Clock::now();
     pa_proplist* props = pa_proplist_new();
-    pa_proplist_sets(props, PA_PROP_APPLICATION_ID, "pirunamo");
-    pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "pirunamo");
+    pa_proplist_sets(props, PA_PROP_APPLICATION_ID, PIRUNAMO_APP_ID);
+    pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, PIRUNAMO_APP_ID);
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
     context_ = pa_context_new_with_proplist(api_, "ピルナモ！", props);
     pa_proplist_free(props);
