@@ -1,7 +1,9 @@
-// Plays the game window (or an empty window repainting at the same rates) for a while and prints
-// one JSON line: both timers' measured periods, CPU seconds per second, peak memory, first frame.
-//   window_bench game|empty SECONDS LAUNCHED_AT_NS
-// LAUNCHED_AT_NS: CLOCK_REALTIME in ns just before the process was started (figures.sh gives it).
+// Plays the game window (or an empty window repainting at the same rates) for a while, closes it and
+// prints one JSON line: both timers' measured periods, CPU seconds per second, peak and private dirty
+// memory, first frame, and when the window was closed (so the caller can time the end of the process).
+//   window_bench game|hidden|empty SECONDS LAUNCHED_AT_NS
+// hidden: the game, with its window hidden once the first frame is up (the rules run on, nothing is
+// painted). LAUNCHED_AT_NS: CLOCK_REALTIME in ns just before the process was started (figures.py).
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -14,6 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "rules/system_seams.h"
@@ -49,6 +54,20 @@ double cpuSeconds() {
   return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+long long monotonicNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+// Memory that is this process's alone and written to: heap, caches, stacks.
+double privateDirtyMiB() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  for (std::string line; std::getline(rollup, line);)
+    if (line.rfind("Private_Dirty:", 0) == 0) return std::stod(line.substr(14)) / 1024.0;
+  return -1;
+}
+
 double realtimeMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -77,10 +96,11 @@ class EmptyWindow : public QWidget {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: window_bench game|empty SECONDS LAUNCHED_AT_NS\n");
+    std::fprintf(stderr, "usage: window_bench game|hidden|empty SECONDS LAUNCHED_AT_NS\n");
     return 2;
   }
-  const bool game = std::string_view(argv[1]) == "game";
+  const bool hidden = std::string_view(argv[1]) == "hidden";
+  const bool game = hidden || std::string_view(argv[1]) == "game";
   const int seconds = std::atoi(argv[2]);
   const double launchedMs = std::atof(argv[3]) / 1e6;
 
@@ -114,6 +134,7 @@ int main(int argc, char** argv) {
   pirunamo::window::afterFirstFrame(*window, [&] {
     firstFrameMs = realtimeMs() - launchedMs;
     if (game) sounds.start();  // as the program does
+    if (hidden) window->hide();
   });
   window->show();
 
@@ -150,13 +171,19 @@ int main(int argc, char** argv) {
   }
 
   double cpuAtStart = 0;
+  long long closedAtNs = 0;
   Clock::time_point wallAtStart;
   QTimer::singleShot(1000, Qt::PreciseTimer, &app, [&] {  // measure from one second in, after start-up
     swimPeriods = {};
     swarmPeriods = {};
     cpuAtStart = cpuSeconds();
     wallAtStart = Clock::now();
-    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, &QCoreApplication::quit);
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, [&] {
+      closedAtNs = monotonicNs();
+      // As the close box does; a hidden window is past closing, so the loop is just left.
+      if (hidden) QCoreApplication::quit();
+      else window->close();
+    });
   });
   app.exec();
 
@@ -168,10 +195,12 @@ int main(int argc, char** argv) {
       "{\"window\":\"%s\",\"seconds\":%.1f,\"timMove_median_ms\":%.3f,\"timMove_p99_ms\":%.3f,\"timMove_"
       "ticks\":%zu,"
       "\"Timer1_median_ms\":%.3f,\"Timer1_p99_ms\":%.3f,\"Timer1_ticks\":%zu,\"cpu_s_per_s\":%.4f,"
-      "\"peak_rss_mib\":%.1f,\"first_frame_ms\":%.1f,\"still_playing\":%s}\n",
+      "\"peak_rss_mib\":%.1f,\"private_dirty_mib\":%.1f,\"first_frame_ms\":%.1f,\"closed_at_ns\":%lld,"
+      "\"still_playing\":%s}\n",
       argv[1], wall, swimPeriods.quantile(0.5), swimPeriods.quantile(0.99), swimPeriods.ms.size() + 1,
       swarmPeriods.quantile(0.5), swarmPeriods.quantile(0.99), swarmPeriods.ms.size() + 1,
-      (cpuSeconds() - cpuAtStart) / wall, u.ru_maxrss / 1024.0, firstFrameMs,
+      (cpuSeconds() - cpuAtStart) / wall, u.ru_maxrss / 1024.0, privateDirtyMiB(), firstFrameMs, closedAtNs,
       stillPlaying ? "true" : "false");
+  std::fflush(stdout);
   return stillPlaying ? 0 : 1;
 }
