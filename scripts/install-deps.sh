@@ -12,7 +12,7 @@ packages=(
   python3 python3-fonttools
   xvfb xauth xdotool x11-utils imagemagick python3-xlib
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus sox
-  dpkg-dev lintian desktop-file-utils appstream man-db
+  dpkg-dev lintian desktop-file-utils appstream man-db stress-ng
 )
 
 if [ "${1:-}" = --if-missing ]; then
