@@ -140,10 +140,9 @@ void Scene::paintLabel(QPainter& p, const DrawnObject& o) {
 }
 
 const QBitmap& Scene::glyphBitmap(const DrawnObject& o, int pixels) {
+  auto key = std::make_pair(o.label->Caption, pixels);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   const QString caption = QString::fromStdString(o.label->Caption);
-  const auto key = qMakePair(caption, pixels);
-  auto it = glyphs_.find(key);
-  if (it != glyphs_.end()) return *it;
   // A jellyfish is pixel art like the rest of the sea: only whole inked pixels, drawn once per
   // glyph and size, so growing never loads a font again.
   QFont font = fontOf(o.look.family, pixels, o.look.bold);
@@ -155,14 +154,13 @@ const QBitmap& Scene::glyphBitmap(const DrawnObject& o, int pixels) {
   bp.setPen(Qt::color1);
   bp.drawText(QPointF(0, QFontMetricsF(font).ascent()), caption);
   bp.end();
-  return *glyphs_.insert(key, bits);
+  return glyphs_.emplace(std::move(key), bits).first->second;
 }
 
 const QPixmap& Scene::pixmapOf(const Picture& picture) {
-  const QString name =
-      QString::fromUtf8(picture.source().data(), static_cast<qsizetype>(picture.source().size()));
-  auto it = pixmaps_.find(name);
-  if (it == pixmaps_.end()) it = pixmaps_.insert(name, QPixmap::fromImage(assets::picture(picture.source())));
+  auto it = pixmaps_.find(picture.source().data());
+  if (it == pixmaps_.end())
+    it = pixmaps_.insert(picture.source().data(), QPixmap::fromImage(assets::picture(picture.source())));
   return *it;
 }
 

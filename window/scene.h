@@ -10,6 +10,9 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QString>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/playfield.h"
@@ -69,8 +72,10 @@ class Scene {
 
   std::vector<DrawnObject> stack_;  // topmost first
   std::vector<Shown> shown_;
-  QHash<QString, QPixmap> pixmaps_;
-  QHash<QPair<QString, int>, QBitmap> glyphs_;
+  // Keyed without building a string per paint: pictures by their static source text, glyphs by
+  // caption (short enough to stay inside std::string) and pixel size.
+  QHash<const void*, QPixmap> pixmaps_;
+  std::map<std::pair<std::string, int>, QBitmap> glyphs_;
 };
 
 }  // namespace pirunamo::window
