@@ -52,13 +52,13 @@ int main(int argc, char** argv) {
   pirunamo::sound::wavfiles::writeFile(folder / "tone.wav",
                                        pirunamo::sound::wavfiles::toneWav({{1000, 150}}));
 
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+  const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
   pa_buffer_attr attr{};
   attr.maxlength = uint32_t(-1);
   attr.fragsize = uint32_t(kFragment * 2);
   int error = 0;
   pa_simple* recorder = pa_simple_new(nullptr, "cue_latency", PA_STREAM_RECORD, "cues.monitor", "recorder",
-                                      &spec, nullptr, &attr, &error);
+                                      &format, nullptr, &attr, &error);
   if (!recorder) {
     std::fprintf(stderr, "cue_latency: cannot record cues.monitor: %s\n", pa_strerror(error));
     return 2;

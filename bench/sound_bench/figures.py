@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The sound figures, against a PulseAudio server of this script's own with a null sink:
+"""The sound figures, against the tests' PulseAudio server with its null sink (tests/services/services.sh):
 
 - from play() to the cue's first sample at the sink, with the other core idle and fully loaded;
 - from the window's close to the end of the process, after a game full of cues, with the server
@@ -22,24 +22,14 @@ import time
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 HERE = os.path.dirname(os.path.abspath(__file__))
 CUES = os.path.join(HERE, "..", "..", "assets", "cues")
+SERVICES = os.path.join(HERE, "..", "..", "tests", "services", "services.sh")
 ROUNDS = 10
 
 
 def start_server(folder):
-    env = dict(os.environ, XDG_RUNTIME_DIR=folder, HOME=folder)
-    env.pop("PULSE_SERVER", None)
-    server = subprocess.Popen(
-        ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
-         "--high-priority=no", "--load=module-null-sink sink_name=cues",
-         f"--load=module-native-protocol-unix auth-anonymous=1 socket={folder}/native"],
-        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    address = f"unix:{folder}/native"
-    for _ in range(100):
-        if subprocess.run(["pactl", "info"], env=dict(os.environ, PULSE_SERVER=address),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
-            return server, address
-        time.sleep(0.05)
-    sys.exit("figures.py: the sound server did not start")
+    """The tests' display and sound server; returns the sound server's process id and address."""
+    subprocess.run([SERVICES, "start", folder], check=True, stdout=subprocess.DEVNULL)
+    return int(open(os.path.join(folder, "pulse.pid")).read()), f"unix:{folder}/sound-socket"
 
 
 def latency(address, load):
@@ -58,7 +48,7 @@ def close_to_end_ms(address, server=None):
     game.stdin.flush()
     time.sleep(1)
     if server:
-        os.killpg(server.pid, signal.SIGSTOP)
+        os.kill(server, signal.SIGSTOP)
     time.sleep(1)
     game.stdin.write("close\n")
     game.stdin.flush()
@@ -66,7 +56,7 @@ def close_to_end_ms(address, server=None):
     game.wait(10)
     ended = time.monotonic_ns()
     if server:
-        os.killpg(server.pid, signal.SIGCONT)
+        os.kill(server, signal.SIGCONT)
     assert closing[0] == "closing" and game.returncode == 0, (closing, game.returncode)
     return (ended - int(closing[1])) / 1e6
 
@@ -83,31 +73,29 @@ def spread(values, unit="ms"):
 
 
 def main():
-    with tempfile.TemporaryDirectory(prefix="pirunamo-figures.") as folder:
-        os.chmod(folder, 0o700)
-        server, address = start_server(folder)
-        nowhere = "unix:/nonexistent/pirunamo-no-server"
-        try:
-            rows = []
-            for load in (False, True):
-                f = latency(address, load)
-                rows.append((f"play() to the first sample at the sink, other core {'fully loaded' if load else 'idle'}",
-                             f"median {f['latency_ms_median']} ms, p95 {f['p95']} ms, max {f['max']} ms "
-                             f"({f['heard']} of {f['cues']} cues)"))
-            for name, kwargs in (("answering", {"address": address}), ("frozen", {"address": address, "server": server}),
-                                 ("missing", {"address": nowhere})):
-                rows.append((f"window closed to process ended, server {name}",
-                             spread([close_to_end_ms(**kwargs) for _ in range(ROUNDS)])))
-            with_server, without = [], []
-            for _ in range(ROUNDS):
-                with_server.append(first_frame_ms(address))
-                without.append(first_frame_ms(nowhere))
-            rows.append(("start to first frame, with a sound server", spread(with_server)))
-            rows.append(("start to first frame, with none", spread(without)))
-        finally:
-            os.killpg(server.pid, signal.SIGCONT)
-            os.killpg(server.pid, signal.SIGTERM)
-            server.wait(5)
+    folder = tempfile.mkdtemp(prefix="pirunamo-sound-figures.")
+    server, address = start_server(folder)
+    nowhere = "unix:/nonexistent/pirunamo-no-server"
+    try:
+        rows = []
+        for load in (False, True):
+            f = latency(address, load)
+            rows.append((f"play() to the first sample at the sink, other core {'fully loaded' if load else 'idle'}",
+                         f"median {f['latency_ms_median']} ms, p95 {f['p95']} ms, max {f['max']} ms "
+                         f"({f['heard']} of {f['cues']} cues)"))
+        for name, kwargs in (("answering", {"address": address}), ("frozen", {"address": address, "server": server}),
+                             ("missing", {"address": nowhere})):
+            rows.append((f"window closed to process ended, server {name}",
+                         spread([close_to_end_ms(**kwargs) for _ in range(ROUNDS)])))
+        with_server, without = [], []
+        for _ in range(ROUNDS):
+            with_server.append(first_frame_ms(address))
+            without.append(first_frame_ms(nowhere))
+        rows.append(("start to first frame, with a sound server", spread(with_server)))
+        rows.append(("start to first frame, with none", spread(without)))
+    finally:
+        os.kill(server, signal.SIGCONT)
+        subprocess.run([SERVICES, "stop", folder])
     print("| what | figure |\n|---|---|")
     for what, figure in rows:
         print(f"| {what} | {figure} |")

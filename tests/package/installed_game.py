@@ -110,7 +110,7 @@ def main():
         print(f"the pick-up cue after {attempt + 1} tries: peak {peak:.2f}, chime {chime:.3f}, 1 kHz {beep:.3f}")
         assert chime > 2 * beep, "the fallback beep played, not the installed ei.wav"
 
-        run(sys.executable, "-c", CLOSE, wid, env=env)
+        run(sys.executable, os.path.join(HERE, "..", "services", "close_window.py"), wid, env=env)
         game.wait(10)
         errors = game.stderr.read()
         assert game.returncode == 0, f"exit status {game.returncode}: {errors}"
@@ -125,18 +125,6 @@ def main():
         subprocess.run(["apt-get", "remove", "-y", "-q", "pirunamo"], capture_output=True)
         subprocess.run(["rm", "-rf", work])
 
-
-# What the close box does: WM_DELETE_WINDOW (there is no window manager on Xvfb).
-CLOSE = """
-import sys
-from Xlib import display, X
-from Xlib.protocol import event
-d = display.Display()
-w = d.create_resource_object('window', int(sys.argv[1]))
-proto, delete = d.intern_atom('WM_PROTOCOLS'), d.intern_atom('WM_DELETE_WINDOW')
-w.send_event(event.ClientMessage(window=w, client_type=proto, data=(32, [delete, X.CurrentTime, 0, 0, 0])))
-d.flush()
-"""
 
 if __name__ == "__main__":
     main()

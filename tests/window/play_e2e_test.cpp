@@ -31,18 +31,6 @@ std::optional<QString> run(const QString& program, const QStringList& args, cons
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// What the close box does: WM_DELETE_WINDOW (there is no window manager on Xvfb).
-const char* kDeleteWindow = R"(
-import sys
-from Xlib import display, X
-from Xlib.protocol import event
-d = display.Display()
-w = d.create_resource_object('window', int(sys.argv[1]))
-proto, delete = d.intern_atom('WM_PROTOCOLS'), d.intern_atom('WM_DELETE_WINDOW')
-w.send_event(event.ClientMessage(window=w, client_type=proto, data=(32, [delete, X.CurrentTime, 0, 0, 0])))
-d.flush()
-)";
-
 }  // namespace
 
 class PlayTest : public QObject {
@@ -103,7 +91,7 @@ void PlayTest::playsAndClosesCleanly() {
       differing += image.pixel(shown.topLeft() + QPoint(x, y)) != spear.pixel(x, y);
   QCOMPARE(differing, 0);
 
-  QVERIFY(run(PIRUNAMO_PYTHON, {"-c", kDeleteWindow, id}, display).has_value());
+  QVERIFY(run(PIRUNAMO_PYTHON, {PIRUNAMO_CLOSE_WINDOW, id}, display).has_value());
   QVERIFY2(game.waitForFinished(10000), "the game did not end when its window was closed");
   QCOMPARE(game.exitStatus(), QProcess::NormalExit);
   QCOMPARE(game.exitCode(), 0);

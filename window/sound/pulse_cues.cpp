@@ -205,8 +205,8 @@ class PulseCues::Engine {
   }
 
   void openStream() {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kStreamRate, kStreamChannels};
-    stream_ = pa_stream_new(context_, "sound cues", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, kStreamRate, kStreamChannels};
+    stream_ = pa_stream_new(context_, "sound cues", &format, nullptr);
     if (!stream_) {
       report(Trouble::noStream, lastError());
       return retryLater();
@@ -217,7 +217,7 @@ class PulseCues::Engine {
         stream_, [](pa_stream*, size_t bytes, void* self) { static_cast<Engine*>(self)->fill(bytes); }, this);
     pa_buffer_attr attr{};
     attr.maxlength = attr.prebuf = attr.minreq = attr.fragsize = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(kLatencyMs * PA_USEC_PER_MSEC, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(kLatencyMs * PA_USEC_PER_MSEC, &format));
     corked_ = true;
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
