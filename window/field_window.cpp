@@ -106,15 +106,19 @@ void FieldWindow::refresh() {
   for (size_t k = 0; k < boxes_.size(); ++k) {
     const pirunamo::PictureBox& m = field_.Picture1[k];
     PictureWidget* box = boxes_[k];
-    box->move(px(m.Left), px(m.Top));
-    box->setEnabled(m.Enabled);
-    // A disabled object lets presses through to what lies below it.
-    box->setAttribute(Qt::WA_TransparentForMouseEvents, !m.Enabled);
-    box->setVisible(m.Visible);
+    // Only what changed is passed on: each of these costs a pass through the widget's geometry.
+    if (const QPoint at(px(m.Left), px(m.Top)); box->pos() != at) box->move(at);
+    if (box->isEnabled() != m.Enabled) {
+      box->setEnabled(m.Enabled);
+      // A disabled object lets presses through to what lies below it.
+      box->setAttribute(Qt::WA_TransparentForMouseEvents, !m.Enabled);
+    }
+    if (box->isVisibleTo(this) != m.Visible) box->setVisible(m.Visible);
   }
-  banner_->setVisible(field_.Text1.Visible);
-  retry_->setVisible(field_.cmdRetry.Visible);
-  quit_->setVisible(field_.cmdQuit.Visible);
+  for (auto [widget, visible] : {std::pair<QWidget*, bool>{banner_, field_.Text1.Visible},
+                                 {retry_, field_.cmdRetry.Visible},
+                                 {quit_, field_.cmdQuit.Visible}})
+    if (widget->isVisibleTo(this) != visible) widget->setVisible(visible);
   syncTimer(swim_, field_.timMove);
   syncTimer(swarm_, field_.Timer1);
   update(scene_.takeChanges());

@@ -129,14 +129,27 @@ void Scene::paintLabel(QPainter& p, const DrawnObject& o) {
     p.drawPixmap(r.topLeft(), glyphBitmap(o, pixels));
     return;
   }
-  const QFont font = fontOf(o.look.family, pixels, o.look.bold);
+  const Caption& caption = captionOf(o, pixels);
   p.save();
   p.setClipRect(r);
-  p.setFont(font);
+  p.setFont(caption.font);
   p.setPen(o.look.text);
-  // Every caption is one line: drawn from its baseline, with no layout pass.
-  p.drawText(QPointF(r.left(), r.top() + QFontMetricsF(font).ascent()), QString::fromStdString(l.Caption));
+  p.drawStaticText(r.topLeft(), caption.text);
   p.restore();
+}
+
+const Scene::Caption& Scene::captionOf(const DrawnObject& o, int pixels) {
+  Caption& c = captions_[o.label];
+  if (c.text.text().isEmpty() || c.pixels != pixels || c.source != o.label->Caption) {
+    c.source = o.label->Caption;
+    c.pixels = pixels;
+    c.font = fontOf(o.look.family, pixels, o.look.bold);
+    // Every caption is one line, laid out once and drawn from its top-left corner after that.
+    c.text = QStaticText(QString::fromStdString(c.source));
+    c.text.setTextFormat(Qt::PlainText);
+    c.text.prepare(QTransform(), c.font);
+  }
+  return c;
 }
 
 const QBitmap& Scene::glyphBitmap(const DrawnObject& o, int pixels) {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
+#include <QStaticText>
 #include <QString>
 #include <map>
 #include <string>
@@ -54,6 +55,14 @@ class Scene {
   void paintImage(QPainter& p, const Image& image);
   void paintLabel(QPainter& p, const DrawnObject& o);
   const QPixmap& pixmapOf(const Picture& picture);
+  // A caption in the font it is drawn in, laid out once for each text and size it shows.
+  struct Caption {
+    std::string source;
+    int pixels = 0;
+    QFont font;
+    QStaticText text;
+  };
+  const Caption& captionOf(const DrawnObject& o, int pixels);
   // A jellyfish's one glyph at one pixel size, drawn once and kept.
   const QBitmap& glyphBitmap(const DrawnObject& o, int pixels);
 
@@ -76,6 +85,7 @@ class Scene {
   // caption (short enough to stay inside std::string) and pixel size.
   QHash<const void*, QPixmap> pixmaps_;
   std::map<std::pair<std::string, int>, QBitmap> glyphs_;
+  QHash<const Label*, Caption> captions_;
 };
 
 }  // namespace pirunamo::window
