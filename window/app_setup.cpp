@@ -4,6 +4,7 @@
 #include <QStyleFactory>
 
 #include "assets/assets.h"
+#include "assets/glyphs.h"
 #include "window/looks.h"
 
 namespace pirunamo::window {
@@ -12,9 +13,7 @@ void setUpApplication() {
   // Flat grey bevels, the look of the window's layout; also the cheapest scroll bars to repaint.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
   assets::init();
-  QStringList faces{QStringLiteral("IPAPGothic")};
-  const QString glyphs = assets::glyphFontFamily();
-  if (!glyphs.isEmpty()) faces << glyphs;
+  const QStringList faces = assets::gothicFaces();
   QFont::insertSubstitutions(kGothic, faces);
   QFont::insertSubstitutions(QStringLiteral("MS PGothic"), faces);
   QApplication::setFont(fontOf(kGothic, kDefaultFontPixels));

@@ -1,6 +1,7 @@
 #include "window/scene.h"
 
 #include "assets/assets.h"
+#include "assets/glyphs.h"
 #include "window/looks.h"
 
 namespace pirunamo::window {
@@ -155,19 +156,10 @@ const Scene::Caption& Scene::captionOf(const DrawnObject& o, int pixels) {
 const QBitmap& Scene::glyphBitmap(const DrawnObject& o, int pixels) {
   auto key = std::make_pair(o.label->Caption, pixels);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-  const QString caption = QString::fromStdString(o.label->Caption);
-  // A jellyfish is pixel art like the rest of the sea: only whole inked pixels, drawn once per
-  // glyph and size, so growing never loads a font again.
-  QFont font = fontOf(o.look.family, pixels, o.look.bold);
-  font.setStyleStrategy(QFont::NoAntialias);
-  QBitmap bits(pixels, pixels);
-  bits.fill(Qt::color0);
-  QPainter bp(&bits);
-  bp.setFont(font);
-  bp.setPen(Qt::color1);
-  bp.drawText(QPointF(0, QFontMetricsF(font).ascent()), caption);
-  bp.end();
-  return glyphs_.emplace(std::move(key), bits).first->second;
+  // Every size a jellyfish reaches is on the sheet; any other is drawn once, when first shown.
+  QBitmap bits = assets::sheetGlyph(o.label->Caption, pixels);
+  if (bits.isNull()) bits = assets::drawGlyph(fontOf(o.look.family, pixels, o.look.bold), o.label->Caption);
+  return glyphs_.emplace(std::move(key), std::move(bits)).first->second;
 }
 
 const QPixmap& Scene::pixmapOf(const Picture& picture) {

@@ -9,9 +9,10 @@
 #include <QToolTip>
 
 #include "assets/assets.h"
+#include "assets/glyphs.h"
+#include "tests/window/window_fixture.h"
 #include "window/banner.h"
 #include "window/looks.h"
-#include "tests/window/window_fixture.h"
 
 using namespace pirunamo;
 using namespace pirunamo::window;
@@ -43,6 +44,7 @@ class FieldWindowTest : public QObject {
   void initTestCase() { setUpApplication(); }
 
   void fontNamesFindInstalledFaces();
+  void glyphSheetHoldsWhatTheFontDraws();
   void pressRouting_data();
   void pressRouting();
   void spearPressDragsItsOutlineAndMovesNothing();
@@ -74,6 +76,23 @@ void FieldWindowTest::fontNamesFindInstalledFaces() {
 }
 
 // Where a press lands, and whether Form_Mousedown moves the spear there.
+// The sheet made at build time stands in for the font while the jellyfish grow: every glyph at
+// every size must be the one the font draws now.
+void FieldWindowTest::glyphSheetHoldsWhatTheFontDraws() {
+  for (std::string_view glyph : assets::kSheetGlyphs)
+    for (int pixels = 1; pixels <= assets::kSheetLargest; ++pixels) {
+      const QImage drawn = assets::drawGlyph(fontOf(kGothic, pixels), glyph).toImage();
+      QVERIFY2(assets::sheetGlyph(glyph, pixels).toImage() == drawn,
+               qPrintable(QStringLiteral("glyph %1 at %2 px")
+                              .arg(glyph == Glyph::Swim1   ? 1
+                                   : glyph == Glyph::Swim2 ? 2
+                                                           : 3)
+                              .arg(pixels)));
+    }
+  QVERIFY(assets::sheetGlyph(Glyph::Swim1, assets::kSheetLargest + 1).isNull());
+  QVERIFY(assets::sheetGlyph("A", 20).isNull());
+}
+
 void FieldWindowTest::pressRouting_data() {
   QTest::addColumn<QPoint>("at");
   QTest::addColumn<int>("button");
