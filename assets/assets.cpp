@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QHash>
 #include <mutex>
 
 static void initResources() { Q_INIT_RESOURCE(pirunamo_art); }
@@ -63,7 +62,8 @@ QImage turnClockwise(const QImage& src) {
 }
 
 QImage load(const Entry& e) {
-  QImage img(QStringLiteral(":/pirunamo/pictures/%1.xpm").arg(QLatin1String(e.file)));
+  // The format named, so that no image plugin is loaded to guess it.
+  QImage img(QStringLiteral(":/pirunamo/pictures/%1.xpm").arg(QLatin1String(e.file)), "XPM");
   if (img.isNull()) return img;
   const std::string_view f = e.file;
   if (f == "emblem")
@@ -94,15 +94,10 @@ void init() {
 
 QImage picture(std::string_view objectName) {
   init();
-  std::lock_guard lock(gMutex);
-  static QHash<QString, QImage> cache;  // pictures never change, so every caller shares one copy
-  for (const Entry& e : kEntries) {
-    if (e.object != objectName) continue;
-    const QString key = QString::fromUtf8(e.object.data(), qsizetype(e.object.size()));
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.insert(key, load(e));
-    return *it;
-  }
+  // Decoded on each call and not kept: the window keeps the pixmaps it draws, and a second copy of
+  // every picture would only cost memory.
+  for (const Entry& e : kEntries)
+    if (e.object == objectName) return load(e);
   return {};
 }
 
