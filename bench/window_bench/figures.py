@@ -2,10 +2,12 @@
 """The window's figures: the game beside an empty Qt window of the same size repainting at the same
 rates, in one run, under Xvfb with the tests' display and sound server (tests/services/services.sh).
 
-    bench/window_bench/figures.py [SECONDS] [BUILD_DIR]
+    bench/window_bench/figures.py [SECONDS] [BUILD_DIR] [ROUNDS]
 
-Two rounds of each window (SECONDS, default 15, each), the game once more with its window hidden, and
-both windows once more while stress-ng keeps the other core busy. Prints a Markdown table.
+ROUNDS rounds (default 3) of each window taking turns, SECONDS (default 15) each, the game once more
+with its window hidden, and both windows once more while stress-ng keeps the other core busy. Prints a
+Markdown table: the median of the rounds with their range, and the game's median over the empty
+window's beside the goal.
 """
 import json
 import os
@@ -19,6 +21,7 @@ SECONDS = sys.argv[1] if len(sys.argv) > 1 else "15"
 BUILD = sys.argv[2] if len(sys.argv) > 2 else "build"
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVICES = os.path.join(HERE, "..", "..", "tests", "services", "services.sh")
+ROUNDS = int(sys.argv[3]) if len(sys.argv) > 3 else 3
 BENCH = os.path.join(BUILD, "bench", "window_bench", "window_bench")
 
 
@@ -39,14 +42,22 @@ def measure(services, window):
 
 def spread(rounds, key, unit="", digits=1):
     values = [r[key] for r in rounds]
-    lo, hi = min(values), max(values)
-    text = f"{lo:.{digits}f}" if lo == hi else f"{lo:.{digits}f}–{hi:.{digits}f}"
-    return text + unit
+    lo, hi, mid = min(values), max(values), statistics.median(values)
+    if len(values) == 1:
+        return f"{mid:.{digits}f}{unit}"
+    return f"{mid:.{digits}f}{unit} ({lo:.{digits}f}–{hi:.{digits}f})"
+
+
+def ratio(game, empty, key):
+    return f"{statistics.median(r[key] for r in game) / statistics.median(r[key] for r in empty):.2f}x"
 
 
 def periods(rounds):
-    return "; ".join(f"{r['timMove_median_ms']:.2f}/{r['timMove_p99_ms']:.2f} and "
-                     f"{r['Timer1_median_ms']:.2f}/{r['Timer1_p99_ms']:.2f} ms" for r in rounds)
+    # The rounds' medians' median, and their worst p99.
+    def one(timer):
+        median = statistics.median(r[f"{timer}_median_ms"] for r in rounds)
+        return f"{median:.2f}/{max(r[f'{timer}_p99_ms'] for r in rounds):.2f}"
+    return f"{one('timMove')} and {one('Timer1')} ms"
 
 
 def main():
@@ -56,7 +67,7 @@ def main():
     subprocess.run([SERVICES, "start", services], check=True, stdout=subprocess.DEVNULL)
     try:
         game, empty = [], []
-        for _ in range(2):
+        for _ in range(ROUNDS):
             game.append(measure(services, "game"))
             empty.append(measure(services, "empty"))
         hidden = [measure(services, "hidden")]
@@ -73,20 +84,26 @@ def main():
 
     rows = [
         ("CPU while playing, s per s", spread(game, "cpu_s_per_s", digits=4),
-         spread(empty, "cpu_s_per_s", digits=4)),
-        ("CPU with the window hidden, s per s", spread(hidden, "cpu_s_per_s", digits=4), "-"),
-        ("start to first frame", spread(game, "first_frame_ms", " ms"), spread(empty, "first_frame_ms", " ms")),
-        ("peak RSS", spread(game, "peak_rss_mib", " MiB"), spread(empty, "peak_rss_mib", " MiB")),
+         spread(empty, "cpu_s_per_s", digits=4), ratio(game, empty, "cpu_s_per_s"), "at most 1.0x"),
+        ("repaints per second", spread(game, "frames_per_s"), spread(empty, "frames_per_s"),
+         ratio(game, empty, "frames_per_s"), "-"),
+        ("CPU with the window hidden, s per s", spread(hidden, "cpu_s_per_s", digits=4), "-", "-", "-"),
+        ("start to first frame", spread(game, "first_frame_ms", " ms"), spread(empty, "first_frame_ms", " ms"),
+         ratio(game, empty, "first_frame_ms"), "at most 1.3x"),
+        ("peak RSS", spread(game, "peak_rss_mib", " MiB"), spread(empty, "peak_rss_mib", " MiB"),
+         ratio(game, empty, "peak_rss_mib"), "at most 1.25x"),
         ("private dirty memory", spread(game, "private_dirty_mib", " MiB"),
-         spread(empty, "private_dirty_mib", " MiB")),
-        ("window closed to process ended", spread(game, "close_to_end_ms", " ms"),
-         spread(empty, "close_to_end_ms", " ms")),
-        ("`timMove` / `Timer1` period, median/p99", periods(game), periods(empty)),
-        ("the same, other core fully loaded", periods(game_loaded), periods(empty_loaded)),
+         spread(empty, "private_dirty_mib", " MiB"), ratio(game, empty, "private_dirty_mib"), "at most 2x"),
+        ("window closed to process ended, longest", f"{max(r['close_to_end_ms'] for r in game):.1f} ms",
+         f"{max(r['close_to_end_ms'] for r in empty):.1f} ms", "-", "under 100 ms"),
+        ("`timMove` / `Timer1` period, median/p99", periods(game), periods(empty), "-", "median within 1 %"),
+        ("the same, other core fully loaded", periods(game_loaded), periods(empty_loaded), "-",
+         "median within 1 %"),
     ]
-    print(f"| {SECONDS} s each | game | empty Qt window |\n|---|---|---|")
-    for what, g, e in rows:
-        print(f"| {what} | {g} | {e} |")
+    print(f"| {SECONDS} s each, {ROUNDS} rounds | game | empty Qt window | game / empty | goal |")
+    print("|---|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
     print("\nall games still playing at the end:", all(r["still_playing"] for r in game + hidden + game_loaded))
 
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets.h"
 #include "rules/system_seams.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
@@ -92,6 +93,18 @@ class EmptyWindow : public QWidget {
   void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), pirunamo::window::kWindowColour); }
 };
 
+// Counts the window's repaints: each is one pass of painting and one flush to the display.
+class FrameCounter : public QObject {
+ public:
+  int frames = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    frames += e->type() == QEvent::UpdateRequest;
+    return false;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +117,7 @@ int main(int argc, char** argv) {
   const int seconds = std::atoi(argv[2]);
   const double launchedMs = std::atof(argv[3]) / 1e6;
 
+  if (game) pirunamo::assets::preload();  // as the program does
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
 
@@ -126,6 +140,8 @@ int main(int argc, char** argv) {
     swarm = &empty->swarm;
   }
 
+  FrameCounter frames;
+  window->installEventFilter(&frames);
   Periods swimPeriods, swarmPeriods;
   QObject::connect(swim, &QTimer::timeout, [&] { swimPeriods.tick(); });
   QObject::connect(swarm, &QTimer::timeout, [&] { swarmPeriods.tick(); });
@@ -176,13 +192,16 @@ int main(int argc, char** argv) {
   QTimer::singleShot(1000, Qt::PreciseTimer, &app, [&] {  // measure from one second in, after start-up
     swimPeriods = {};
     swarmPeriods = {};
+    frames.frames = 0;
     cpuAtStart = cpuSeconds();
     wallAtStart = Clock::now();
     QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, [&] {
       closedAtNs = monotonicNs();
       // As the close box does; a hidden window is past closing, so the loop is just left.
-      if (hidden) QCoreApplication::quit();
-      else window->close();
+      if (hidden)
+        QCoreApplication::quit();
+      else
+        window->close();
     });
   });
   app.exec();
@@ -195,12 +214,13 @@ int main(int argc, char** argv) {
       "{\"window\":\"%s\",\"seconds\":%.1f,\"timMove_median_ms\":%.3f,\"timMove_p99_ms\":%.3f,\"timMove_"
       "ticks\":%zu,"
       "\"Timer1_median_ms\":%.3f,\"Timer1_p99_ms\":%.3f,\"Timer1_ticks\":%zu,\"cpu_s_per_s\":%.4f,"
-      "\"peak_rss_mib\":%.1f,\"private_dirty_mib\":%.1f,\"first_frame_ms\":%.1f,\"closed_at_ns\":%lld,"
+      "\"frames_per_s\":%.1f,\"peak_rss_mib\":%.1f,\"private_dirty_mib\":%.1f,\"first_frame_ms\":%.1f,"
+      "\"closed_at_ns\":%lld,"
       "\"still_playing\":%s}\n",
       argv[1], wall, swimPeriods.quantile(0.5), swimPeriods.quantile(0.99), swimPeriods.ms.size() + 1,
       swarmPeriods.quantile(0.5), swarmPeriods.quantile(0.99), swarmPeriods.ms.size() + 1,
-      (cpuSeconds() - cpuAtStart) / wall, u.ru_maxrss / 1024.0, privateDirtyMiB(), firstFrameMs, closedAtNs,
-      stillPlaying ? "true" : "false");
+      (cpuSeconds() - cpuAtStart) / wall, frames.frames / wall, u.ru_maxrss / 1024.0, privateDirtyMiB(),
+      firstFrameMs, closedAtNs, stillPlaying ? "true" : "false");
   std::fflush(stdout);
   return stillPlaying ? 0 : 1;
 }
