@@ -121,7 +121,7 @@ void FieldWindow::refresh() {
     if (widget->isVisibleTo(this) != visible) widget->setVisible(visible);
   syncTimer(swim_, field_.timMove);
   syncTimer(swarm_, field_.Timer1);
-  update(scene_.takeChanges());
+  for (const QRect& r : scene_.takeChanges()) update(r);
   if (field_.unloadRequested) close();
 }
 

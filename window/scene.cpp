@@ -79,30 +79,32 @@ QRect Scene::pixelRect(const DrawnObject& o) {
   return pxRect(r.x(), r.y(), r.width(), r.height());
 }
 
-Scene::Shown Scene::shownBy(const DrawnObject& o) {
-  Shown s;
-  s.visible = o.visible();
-  s.rect = pixelRect(o);
-  if (o.image) {
-    s.picture = o.image->picture().source().data();
-  } else {
-    s.caption = o.label->Caption;
-    s.pixels = o.label->font.pixelHeight();
-  }
-  return s;
-}
-
-QRegion Scene::takeChanges() {
-  QRegion changed;
+const std::vector<QRect>& Scene::takeChanges() {
+  changes_.clear();
   shown_.resize(stack_.size());
   for (size_t i = 0; i < stack_.size(); ++i) {
-    Shown now = shownBy(stack_[i]);
-    if (now == shown_[i]) continue;
-    if (shown_[i].visible) changed += shown_[i].rect;
-    if (now.visible) changed += now.rect;
-    shown_[i] = std::move(now);
+    const DrawnObject& o = stack_[i];
+    Shown& was = shown_[i];
+    // Compared in place: the caption is copied only when it changes.
+    const bool visible = o.visible();
+    const QRect rect = pixelRect(o);
+    const void* picture = o.image ? o.image->picture().source().data() : nullptr;
+    const std::string_view caption = o.label ? std::string_view(o.label->Caption) : std::string_view();
+    const int64_t pixels = o.label ? o.label->font.pixelHeight() : 0;
+    if (visible == was.visible && rect == was.rect && picture == was.picture && caption == was.caption &&
+        pixels == was.pixels)
+      continue;
+    QRect changed;
+    if (was.visible) changed = was.rect;
+    if (visible) changed |= rect;
+    if (!changed.isEmpty()) changes_.push_back(changed);
+    was.visible = visible;
+    was.rect = rect;
+    was.picture = picture;
+    was.caption.assign(caption);
+    was.pixels = pixels;
   }
-  return changed;
+  return changes_;
 }
 
 const DrawnObject* Scene::objectAt(double x, double y) const {

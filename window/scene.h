@@ -46,8 +46,9 @@ class Scene {
 
   // Paints the objects that meet the area, bottom first.
   void paint(QPainter& p, const QRegion& area);
-  // Where what is shown has changed since the last call, in logical pixels.
-  QRegion takeChanges();
+  // Where what is shown has changed since the last call, in logical pixels: one rectangle for each
+  // object that changed, covering where it was and where it is. Valid until the next call.
+  const std::vector<QRect>& takeChanges();
   // The topmost visible object whose rectangle holds the point (twips), or none.
   const DrawnObject* objectAt(double x, double y) const;
 
@@ -73,14 +74,13 @@ class Scene {
     const void* picture = nullptr;
     std::string caption;
     int64_t pixels = 0;
-    friend bool operator==(const Shown&, const Shown&) = default;
   };
-  static Shown shownBy(const DrawnObject& o);
   // Where the object lies, in logical pixels.
   static QRect pixelRect(const DrawnObject& o);
 
   std::vector<DrawnObject> stack_;  // topmost first
   std::vector<Shown> shown_;
+  std::vector<QRect> changes_;  // kept, so that a steady tick allocates nothing
   // Keyed without building a string per paint: pictures by their static source text, glyphs by
   // caption (short enough to stay inside std::string) and pixel size.
   QHash<const void*, QPixmap> pixmaps_;

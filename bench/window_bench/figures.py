@@ -5,7 +5,8 @@ rates, in one run, under Xvfb with the tests' display and sound server (tests/se
     bench/window_bench/figures.py [SECONDS] [BUILD_DIR] [ROUNDS]
 
 ROUNDS rounds (default 3) of each window taking turns, SECONDS (default 15) each, the game once more
-with its window hidden, and both windows once more while stress-ng keeps the other core busy. Prints a
+with its window hidden, the empty window showing the banner's words in the game's fonts (what text
+alone costs), and both windows once more while stress-ng keeps the other core busy. Prints a
 Markdown table: the median of the rounds with their range, and the game's median over the empty
 window's beside the goal.
 """
@@ -71,6 +72,7 @@ def main():
             game.append(measure(services, "game"))
             empty.append(measure(services, "empty"))
         hidden = [measure(services, "hidden")]
+        text = [measure(services, "text") for _ in range(ROUNDS)]
         stress = subprocess.Popen(["stress-ng", "--cpu", "1", "--quiet"], stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         try:
@@ -82,26 +84,30 @@ def main():
     finally:
         subprocess.run([SERVICES, "stop", services])
 
+    words = lambda key, unit="": spread(text, key, unit)
     rows = [
         ("CPU while playing, s per s", spread(game, "cpu_s_per_s", digits=4),
-         spread(empty, "cpu_s_per_s", digits=4), ratio(game, empty, "cpu_s_per_s"), "at most 1.0x"),
-        ("repaints per second", spread(game, "frames_per_s"), spread(empty, "frames_per_s"),
+         spread(empty, "cpu_s_per_s", digits=4), "-", ratio(game, empty, "cpu_s_per_s"), "at most 1.0x"),
+        ("repaints per second", spread(game, "frames_per_s"), spread(empty, "frames_per_s"), "-",
          ratio(game, empty, "frames_per_s"), "-"),
-        ("CPU with the window hidden, s per s", spread(hidden, "cpu_s_per_s", digits=4), "-", "-", "-"),
+        ("CPU with the window hidden, s per s", spread(hidden, "cpu_s_per_s", digits=4), "-", "-", "-", "-"),
         ("start to first frame", spread(game, "first_frame_ms", " ms"), spread(empty, "first_frame_ms", " ms"),
-         ratio(game, empty, "first_frame_ms"), "at most 1.3x"),
+         words("first_frame_ms", " ms"), ratio(game, empty, "first_frame_ms"), "at most 1.3x"),
         ("peak RSS", spread(game, "peak_rss_mib", " MiB"), spread(empty, "peak_rss_mib", " MiB"),
-         ratio(game, empty, "peak_rss_mib"), "at most 1.25x"),
+         words("peak_rss_mib", " MiB"), ratio(game, empty, "peak_rss_mib"), "at most 1.25x"),
         ("private dirty memory", spread(game, "private_dirty_mib", " MiB"),
-         spread(empty, "private_dirty_mib", " MiB"), ratio(game, empty, "private_dirty_mib"), "at most 2x"),
+         spread(empty, "private_dirty_mib", " MiB"), words("private_dirty_mib", " MiB"),
+         ratio(game, empty, "private_dirty_mib"), "at most 2x"),
         ("window closed to process ended, longest", f"{max(r['close_to_end_ms'] for r in game):.1f} ms",
-         f"{max(r['close_to_end_ms'] for r in empty):.1f} ms", "-", "under 100 ms"),
-        ("`timMove` / `Timer1` period, median/p99", periods(game), periods(empty), "-", "median within 1 %"),
-        ("the same, other core fully loaded", periods(game_loaded), periods(empty_loaded), "-",
+         f"{max(r['close_to_end_ms'] for r in empty):.1f} ms", "-", "-", "under 100 ms"),
+        ("`timMove` / `Timer1` period, median/p99", periods(game), periods(empty), "-", "-",
+         "median within 1 %"),
+        ("the same, other core fully loaded", periods(game_loaded), periods(empty_loaded), "-", "-",
          "median within 1 %"),
     ]
-    print(f"| {SECONDS} s each, {ROUNDS} rounds | game | empty Qt window | game / empty | goal |")
-    print("|---|---|---|---|---|")
+    print(f"| {SECONDS} s each, {ROUNDS} rounds | game | empty Qt window | the same with the banner's words "
+          "| game / empty | goal |")
+    print("|---|---|---|---|---|---|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
     print("\nall games still playing at the end:", all(r["still_playing"] for r in game + hidden + game_loaded))

@@ -1,14 +1,17 @@
 // Plays the game window (or an empty window repainting at the same rates) for a while, closes it and
 // prints one JSON line: both timers' measured periods, CPU seconds per second, peak and private dirty
 // memory, first frame, and when the window was closed (so the caller can time the end of the process).
-//   window_bench game|hidden|empty SECONDS LAUNCHED_AT_NS
+//   window_bench game|hidden|empty|text SECONDS LAUNCHED_AT_NS
 // hidden: the game, with its window hidden once the first frame is up (the rules run on, nothing is
-// painted). LAUNCHED_AT_NS: CLOCK_REALTIME in ns just before the process was started (figures.py).
+// painted). text: the empty window showing the banner's words once in the game's fonts, which is
+// what text alone costs in memory and start-up. LAUNCHED_AT_NS: CLOCK_REALTIME in ns just before the process
+// was started (figures.py).
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -49,10 +52,11 @@ struct Periods {
   }
 };
 
+// All threads' time on a CPU, as the scheduler adds it up (not sampled at its ticks).
 double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 long long monotonicNs() {
@@ -109,7 +113,7 @@ class FrameCounter : public QObject {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: window_bench game|hidden|empty SECONDS LAUNCHED_AT_NS\n");
+    std::fprintf(stderr, "usage: window_bench game|hidden|empty|text SECONDS LAUNCHED_AT_NS\n");
     return 2;
   }
   const bool hidden = std::string_view(argv[1]) == "hidden";
@@ -135,6 +139,10 @@ int main(int argc, char** argv) {
     swarm = field->findChild<QTimer*>(QStringLiteral("Timer1"));
   } else {
     auto* empty = new EmptyWindow;
+    if (std::string_view(argv[1]) == "text") {
+      pirunamo::window::setUpApplication();
+      (new QLabel(QStringLiteral("ronvi falbu abcdefgh\n株式会社"), empty))->move(4, 260);
+    }
     window.reset(empty);
     swim = &empty->swim;
     swarm = &empty->swarm;
