@@ -1,12 +1,13 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
 
 namespace pirunamo::app {
 
-std::optional<int> readCommandLine(int argc, char** argv) {
+std::variant<int, PlayOptions> readCommandLine(int argc, char** argv) {
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
 
@@ -19,8 +20,13 @@ std::optional<int> readCommandLine(int argc, char** argv) {
                                 QStringLiteral("Show this help."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                    QStringLiteral("Show the version."));
+  const QCommandLineOption record(
+      QStringLiteral("record"),
+      QStringLiteral("Write every move of the game to <file>, which pirunamo-sim replays and checks."),
+      QStringLiteral("file"));
   parser.addOption(help);
   parser.addOption(version);
+  parser.addOption(record);
   // Qt's own options, which the application object takes before the game sees the rest.
   for (const char* name :
        {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
@@ -55,7 +61,9 @@ std::optional<int> readCommandLine(int argc, char** argv) {
     std::printf("pirunamo %s\n", PIRUNAMO_VERSION);
     return 0;
   }
-  return std::nullopt;
+  PlayOptions options;
+  if (parser.isSet(record)) options.recordTo = QFile::encodeName(parser.value(record)).toStdString();
+  return options;
 }
 
 }  // namespace pirunamo::app

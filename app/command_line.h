@@ -2,11 +2,18 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <variant>
 
 namespace pirunamo::app {
 
+// What the player asked for, when it is to play.
+struct PlayOptions {
+  std::string recordTo;  // --record FILE: every call into the rules written to FILE
+};
+
 // Handles --help, --version and anything unknown (one line, status 2), printing what they ask for;
-// returns the exit status when the program should end here, nothing when it should play.
-std::optional<int> readCommandLine(int argc, char** argv);
+// returns the exit status when the program should end here, or what to play with.
+std::variant<int, PlayOptions> readCommandLine(int argc, char** argv);
 
 }  // namespace pirunamo::app

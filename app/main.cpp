@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <variant>
 
 #include "app/command_line.h"
 #include "assets/assets.h"
@@ -11,6 +14,7 @@
 #include "window/app_setup.h"
 #include "window/field_window.h"
 #include "window/first_frame.h"
+#include "window/recorder.h"
 #include "window/sound/pulse_cues.h"
 
 namespace {
@@ -48,7 +52,9 @@ QString cueFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> status = pirunamo::app::readCommandLine(argc, argv)) return *status;
+  const auto command = pirunamo::app::readCommandLine(argc, argv);
+  if (const int* status = std::get_if<int>(&command)) return *status;
+  const pirunamo::app::PlayOptions& options = std::get<pirunamo::app::PlayOptions>(command);
   if (!haveDisplay()) {
     std::fputs("pirunamo: no display to open the game window on (DISPLAY is not set)\n", stderr);
     return 2;
@@ -67,8 +73,21 @@ int main(int argc, char** argv) {
   pirunamo::SystemClock clock;
   pirunamo::SystemRandom random;
   pirunamo::sound::PulseCues sounds(QFile::encodeName(cueFolder()).toStdString());
-  pirunamo::window::FieldWindow field(clock, random, sounds);
+  std::optional<pirunamo::window::Recorder> recorder;
+  if (!options.recordTo.empty()) recorder.emplace(options.recordTo, clock, random, sounds);
+  pirunamo::window::FieldWindow field(recorder ? static_cast<pirunamo::Clock&>(*recorder) : clock,
+                                      recorder ? static_cast<pirunamo::RandomSource&>(*recorder) : random,
+                                      recorder ? static_cast<pirunamo::SoundCues&>(*recorder) : sounds,
+                                      recorder ? &*recorder : nullptr);
   pirunamo::window::afterFirstFrame(field, [&sounds] { sounds.start(); });
+  // The recording is written between ticks, once a second, so that no tick waits on the disk.
+  QTimer writeRecording;
+  if (recorder) {
+    QObject::connect(&writeRecording, &QTimer::timeout, [&] { recorder->flush(); });
+    writeRecording.start(1000);
+  }
   field.show();
-  return app.exec();
+  const int status = app.exec();
+  if (recorder) recorder->finish(field.field());
+  return status;
 }

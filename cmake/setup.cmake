@@ -35,6 +35,7 @@ enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)  # reads recorded states back for pirunamo-sim --check
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse libpulse-simple)
 pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)

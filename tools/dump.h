@@ -1,11 +1,12 @@
-// The state of the playfield as one JSON line.
+// The state of the playfield as one JSON line: what pirunamo-sim prints and a recording ends with.
 #pragma once
 
 #include <concepts>
 #include <string>
 #include <vector>
 
-#include "tools/scripted_seams.h"
+#include "rules/playfield.h"
+#include "tools/seam_call.h"
 
 namespace pirunamo {
 

@@ -32,11 +32,12 @@ int16_t buttonCode(Qt::MouseButton b) {
 
 }  // namespace
 
-FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds)
+FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds, HandlerLog* log)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       credit_(120, 2400, 1695, 735, "ronvi", true),
-      scene_(field_, credit_) {
+      scene_(field_, credit_),
+      log_(log) {
   setWindowTitle(kTitle);
   setFixedSize(kClientWidth, kClientHeight);
   setGeometry(kOpenLeft, kOpenTop, kClientWidth, kClientHeight);
@@ -47,18 +48,22 @@ FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds)
   buildSurface();
   buildChildren();
 
-  game_ = std::make_unique<Game>(field_, Seams{clock, random, sounds, *banner_});
-  keys_ = new KeyPreview(
-      this, [this](int16_t code, int16_t shift) { run([&] { game_->Form_Keyup(code, shift); }); });
+  game_ =
+      std::make_unique<Game>(field_, Seams{clock, random, sounds, log_ ? log_->banner(*banner_) : *banner_});
+  keys_ = new KeyPreview(this, [this](int16_t code, int16_t shift) {
+    run({HandlerCall::Key, code}, [&] { game_->Form_Keyup(code, shift); });
+  });
 
   swim_.setObjectName(QStringLiteral("timMove"));
   swarm_.setObjectName(QStringLiteral("Timer1"));
   swim_.setTimerType(Qt::PreciseTimer);
   swarm_.setTimerType(Qt::PreciseTimer);
-  connect(&swim_, &QTimer::timeout, this, [this] { run([&] { game_->timMove_Timer(); }); });
-  connect(&swarm_, &QTimer::timeout, this, [this] { run([&] { game_->Timer1_Timer(); }); });
+  connect(&swim_, &QTimer::timeout, this,
+          [this] { run({HandlerCall::Swim}, [&] { game_->timMove_Timer(); }); });
+  connect(&swarm_, &QTimer::timeout, this,
+          [this] { run({HandlerCall::Swarm}, [&] { game_->Timer1_Timer(); }); });
 
-  run([&] { game_->Form_Load(); });
+  run({HandlerCall::Load}, [&] { game_->Form_Load(); });
 }
 
 FieldWindow::~FieldWindow() = default;
@@ -80,8 +85,10 @@ void FieldWindow::buildChildren() {
   retry_->setGeometry(
       pxRect(field_.cmdRetry.Left, field_.cmdRetry.Top, field_.cmdRetry.Width, field_.cmdRetry.Height));
   // A key released on a button reaches Form_Keyup before the click it makes.
-  connect(quit_, &QPushButton::clicked, this, [this] { run([&] { game_->cmdQuit_Click(); }); });
-  connect(retry_, &QPushButton::clicked, this, [this] { run([&] { game_->cmdRetry_Click(); }); });
+  connect(quit_, &QPushButton::clicked, this,
+          [this] { run({HandlerCall::Quit}, [&] { game_->cmdQuit_Click(); }); });
+  connect(retry_, &QPushButton::clicked, this,
+          [this] { run({HandlerCall::Retry}, [&] { game_->cmdRetry_Click(); }); });
 
   for (int k = 0; k < 5; ++k) {
     PictureWidget::DragHooks hooks;
@@ -159,7 +166,7 @@ void FieldWindow::mousePressEvent(QMouseEvent* e) {
   if (scene_.objectAt(x, y)) return;  // a drawn object takes the press, and nothing handles it
   const int16_t button = buttonCode(e->button());
   const int16_t shift = shiftState(e->modifiers());
-  run([&] { game_->Form_Mousedown(button, shift, x, y); });
+  run({HandlerCall::Press, 0, x, y}, [&] { game_->Form_Mousedown(button, shift, x, y); });
 }
 
 void FieldWindow::closeEvent(QCloseEvent* e) {

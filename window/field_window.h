@@ -11,6 +11,7 @@
 
 #include "rules/game.h"
 #include "rules/playfield.h"
+#include "window/handler_log.h"
 #include "window/scene.h"
 
 namespace pirunamo::window {
@@ -24,7 +25,8 @@ class RetryButton;
 class FieldWindow : public QWidget {
  public:
   // Creates every object with its design values and runs Form_Load; show() it afterwards.
-  FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds);
+  // log, if given, is told of every handler the window runs (a recording).
+  FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds, HandlerLog* log = nullptr);
   ~FieldWindow() override;
 
   Playfield& field() { return field_; }
@@ -42,9 +44,11 @@ class FieldWindow : public QWidget {
 
  private:
   template <class Handler>
-  void run(Handler handler) {
+  void run(const HandlerCall& call, Handler handler) {
     takePendingKey();
+    if (log_) log_->begin();
     handler();
+    if (log_) log_->ran(call, field_);
     refresh();
   }
   // A key release held back to tell it from auto-repeat runs before any later event's handler.
@@ -65,6 +69,7 @@ class FieldWindow : public QWidget {
   Banner* banner_ = nullptr;
   DragOutline* outline_ = nullptr;
 
+  HandlerLog* log_ = nullptr;
   std::unique_ptr<Game> game_;
   KeyPreview* keys_ = nullptr;
   QTimer swim_{this}, swarm_{this};  // named timMove and Timer1

@@ -1,0 +1,94 @@
+#include "tools/check.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "tools/scenario.h"
+
+namespace pirunamo {
+namespace {
+
+// A `dump` line of the file, and the state the window recorded there if a `# {...}` comment follows.
+struct Dump {
+  long long line;
+  std::string recorded;
+};
+
+bool isDumpLine(std::string_view line) {
+  line = line.substr(0, line.find('#'));
+  const size_t start = line.find_first_not_of(" \t\r");
+  const size_t end = line.find_last_not_of(" \t\r");
+  return start != std::string_view::npos && line.substr(start, end - start + 1) == "dump";
+}
+
+std::vector<Dump> dumpsOf(const std::string& text) {
+  std::vector<Dump> out;
+  std::istringstream in(text);
+  bool afterDump = false;
+  std::string line;
+  for (long long number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (afterDump && line.rfind("# {", 0) == 0) out.back().recorded = line.substr(2);
+    afterDump = isDumpLine(line);
+    if (afterDump) out.push_back({number, {}});
+  }
+  return out;
+}
+
+std::string shortText(const nlohmann::json& v) {
+  std::string s = v.dump();
+  return s.size() > 80 ? s.substr(0, 77) + "..." : s;
+}
+
+}  // namespace
+
+int checkRecording(const std::string& text, std::ostream& out, std::ostream& err) {
+  const std::vector<Dump> dumps = dumpsOf(text);
+  if (std::ranges::none_of(dumps, [](const Dump& d) { return !d.recorded.empty(); })) {
+    err << "pirunamo-sim: no recorded state to check (a `dump` line followed by a `# {...}` comment)\n";
+    return 2;
+  }
+  std::istringstream in(text);
+  std::ostringstream printed;
+  if (const int status = runScenario(in, printed, err); status != 0) return status;
+
+  std::vector<std::string> replayed;
+  std::istringstream lines(printed.str());
+  for (std::string line; std::getline(lines, line);)
+    if (line != "{\"unloaded\":true}") replayed.push_back(line);
+
+  int checked = 0;
+  for (size_t k = 0; k < dumps.size() && k < replayed.size(); ++k) {
+    if (dumps[k].recorded.empty()) continue;
+    const nlohmann::json want = nlohmann::json::parse(dumps[k].recorded, nullptr, false);
+    if (want.is_discarded() || !want.is_object()) {
+      err << "line " << dumps[k].line + 1 << ": the recorded state is not a JSON object\n";
+      return 2;
+    }
+    const nlohmann::json flatWant = want.flatten();
+    const nlohmann::json flatGot = nlohmann::json::parse(replayed[k]).flatten();
+    // Field by field, in the order the recording gives them; then any the replay has beyond them.
+    for (const auto& [field, value] : flatWant.items())
+      if (!flatGot.contains(field) || flatGot[field] != value) {
+        err << "line " << dumps[k].line << ": the replay differs at " << field << ": recorded "
+            << shortText(value) << ", replayed "
+            << (flatGot.contains(field) ? shortText(flatGot[field]) : "nothing") << '\n';
+        return 1;
+      }
+    for (const auto& [field, value] : flatGot.items())
+      if (!flatWant.contains(field)) {
+        err << "line " << dumps[k].line << ": the replay differs at " << field
+            << ": recorded nothing, replayed " << shortText(value) << '\n';
+        return 1;
+      }
+    ++checked;
+  }
+  out << "pirunamo-sim: the replay agrees with all " << checked << " recorded states\n";
+  return 0;
+}
+
+}  // namespace pirunamo

@@ -1,0 +1,28 @@
+// What a recording needs from the window: each handler it runs, in order, with the seams it runs
+// them through.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/playfield.h"
+#include "rules/seams.h"
+
+namespace pirunamo::window {
+
+// A handler the window runs, as a recording names it.
+struct HandlerCall {
+  enum Kind { Load, Swim, Swarm, Key, Press, Retry, Quit } kind = Load;
+  int16_t code = 0;    // Key: the key code
+  float x = 0, y = 0;  // Press: where, in twips
+};
+
+class HandlerLog {
+ public:
+  virtual ~HandlerLog() = default;
+  // The banner's scroll seam as the rules should see it: the real one, or one that notes its calls.
+  virtual BannerScroll& banner(BannerScroll& real) = 0;
+  virtual void begin() = 0;  // a handler is about to run
+  virtual void ran(const HandlerCall& call, const Playfield& field) = 0;
+};
+
+}  // namespace pirunamo::window

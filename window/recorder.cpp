@@ -1,0 +1,163 @@
+#include "window/recorder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "rules/clock_time.h"
+#include "tools/dump.h"
+
+namespace pirunamo::window {
+namespace {
+
+// A dump every so many handlers keeps the list of seam calls short in a long game (about 40 s).
+constexpr long long kHandlersPerDump = 2000;
+
+const char* commandOf(HandlerCall::Kind kind) {
+  switch (kind) {
+    case HandlerCall::Load: return "load";
+    case HandlerCall::Swim: return "swim";
+    case HandlerCall::Swarm: return "swarm";
+    case HandlerCall::Key: return "key";
+    case HandlerCall::Press: return "press";
+    case HandlerCall::Retry: return "retry";
+    case HandlerCall::Quit: return "quit";
+  }
+  return "";
+}
+
+}  // namespace
+
+Recorder::Recorder(const std::string& path, Clock& clock, RandomSource& random, SoundCues& sounds)
+    : clock_(clock),
+      random_(random),
+      sounds_(sounds),
+      path_(path),
+      writtenClock_(*toOleDate(CivilTime{2000, 1, 1, 0, 0, 0})) {  // pirunamo-sim's clock before any line
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) {
+    std::fprintf(stderr, "pirunamo: cannot record to %s: %s; playing on without recording\n", path.c_str(),
+                 std::strerror(errno));
+    failed_ = true;
+  }
+  line("# ピルナモ！ recorded by pirunamo " PIRUNAMO_VERSION "; replay with pirunamo-sim --check");
+}
+
+Recorder::~Recorder() {
+  if (file_) std::fclose(file_);
+}
+
+OleDate Recorder::now() {
+  if (!handlerClock_) handlerClock_ = clock_.now();
+  return *handlerClock_;
+}
+
+double Recorder::draw() {
+  const double r = random_.draw();
+  draws_.push_back(r);
+  calls_.push_back(SeamCall::draw(r));
+  return r;
+}
+
+void Recorder::reseed(OleDate clockReading) {
+  random_.reseed(clockReading);
+  calls_.push_back(SeamCall::reseed());
+}
+
+void Recorder::play(std::string_view file) {
+  sounds_.play(file);
+  calls_.push_back(SeamCall::cue(file));
+}
+
+void Recorder::scroll(int32_t chars, int32_t lines) {
+  if (banner_) banner_->scroll(chars, lines);
+  calls_.push_back(SeamCall::scroll(chars, lines));
+}
+
+BannerScroll& Recorder::banner(BannerScroll& real) {
+  banner_ = &real;
+  return *this;
+}
+
+void Recorder::begin() { handlerClock_.reset(); }
+
+void Recorder::ran(const HandlerCall& call, const Playfield& field) {
+  // What the handler read goes before it, so that the replay has it ready.
+  if (handlerClock_ && *handlerClock_ != writtenClock_) {
+    endRun();
+    line("clock " + formatCivil(toCivil(*handlerClock_)));
+    writtenClock_ = *handlerClock_;
+  }
+  if (!draws_.empty()) {
+    endRun();
+    std::string text = "draws";
+    for (double r : draws_) text += " " + shortest(r);
+    line(text);
+    draws_.clear();
+  }
+  switch (call.kind) {
+    case HandlerCall::Swim:
+    case HandlerCall::Swarm:
+      // A run of the same tick with nothing between is written once, with its count.
+      if (runLength_ > 0 && runKind_ != call.kind) endRun();
+      runKind_ = call.kind;
+      ++runLength_;
+      break;
+    case HandlerCall::Key: line("key " + std::to_string(call.code)); break;
+    case HandlerCall::Press: line("press " + shortest(call.x) + " " + shortest(call.y)); break;
+    case HandlerCall::Quit:
+      checkpoint(field);  // nothing may follow a quit, so the state is written before it
+      quit_ = true;
+      line("quit");
+      break;
+    default: line(commandOf(call.kind)); break;
+  }
+  if (++handlers_ % kHandlersPerDump == 0 && !quit_) checkpoint(field);
+}
+
+void Recorder::endRun() {
+  if (runLength_ == 0) return;
+  const long long n = std::exchange(runLength_, 0);
+  buffer_ += commandOf(runKind_);
+  if (n > 1) buffer_ += " " + std::to_string(n);
+  buffer_ += '\n';
+}
+
+void Recorder::line(const std::string& text) {
+  endRun();
+  buffer_ += text;
+  buffer_ += '\n';
+}
+
+void Recorder::checkpoint(const Playfield& field) {
+  line("dump");
+  line("# " + dumpJson(field, calls_));
+  calls_.clear();
+}
+
+void Recorder::flush() {
+  if (!file_ || buffer_.empty()) return;
+  const bool written =
+      std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size() && std::fflush(file_) == 0;
+  buffer_.clear();
+  if (!written && !failed_) {
+    std::fprintf(stderr, "pirunamo: cannot write the recording %s: %s; playing on without recording\n",
+                 path_.c_str(), std::strerror(errno));
+    failed_ = true;
+  }
+  if (failed_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+void Recorder::finish(const Playfield& field) {
+  if (!quit_) checkpoint(field);
+  flush();
+  if (file_ && std::fclose(file_) != 0 && !failed_)
+    std::fprintf(stderr, "pirunamo: cannot write the recording %s: %s\n", path_.c_str(),
+                 std::strerror(errno));
+  file_ = nullptr;
+}
+
+}  // namespace pirunamo::window

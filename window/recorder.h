@@ -1,0 +1,66 @@
+// --record: every call the window makes into the rules, written as a scenario that pirunamo-sim
+// replays. The clock is written when its reading changes, the random source's numbers as they are
+// returned, and the handlers in the order the window ran them; every so often, and at the end, a
+// `dump` line with the window's own state beside it as a comment, for `pirunamo-sim --check`.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/seam_call.h"
+#include "window/handler_log.h"
+
+namespace pirunamo::window {
+
+class Recorder final : public HandlerLog,
+                       public Clock,
+                       public RandomSource,
+                       public SoundCues,
+                       public BannerScroll {
+ public:
+  // Opens the file; one message on stderr if it cannot, and the game plays on unrecorded.
+  Recorder(const std::string& path, Clock& clock, RandomSource& random, SoundCues& sounds);
+  ~Recorder() override;
+
+  // The game's seams, seen through the recorder.
+  OleDate now() override;
+  double draw() override;
+  void reseed(OleDate clockReading) override;
+  void play(std::string_view file) override;
+  void scroll(int32_t chars, int32_t lines) override;
+
+  BannerScroll& banner(BannerScroll& real) override;
+  void begin() override;
+  void ran(const HandlerCall& call, const Playfield& field) override;
+
+  // Writes what is buffered; called on the event loop, never inside a tick.
+  void flush();
+  // The closing dump, then everything to the file.
+  void finish(const Playfield& field);
+
+ private:
+  void line(const std::string& text);
+  void endRun();
+  void checkpoint(const Playfield& field);
+
+  Clock& clock_;
+  RandomSource& random_;
+  SoundCues& sounds_;
+  BannerScroll* banner_ = nullptr;
+  std::FILE* file_ = nullptr;
+  std::string path_, buffer_;
+  bool failed_ = false;
+
+  std::optional<OleDate> handlerClock_;  // read once per handler, so that one handler sees one time
+  OleDate writtenClock_;
+  std::vector<double> draws_;    // returned during the handler that is running
+  std::vector<SeamCall> calls_;  // since the last dump
+  HandlerCall::Kind runKind_ = HandlerCall::Load;
+  long long runLength_ = 0;  // ticks of runKind_ not yet written
+  long long handlers_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace pirunamo::window
