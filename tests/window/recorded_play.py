@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""A stranger's game, recorded and checked: the real program under the tests' display plays for a
+while with random keys (arrows, the keypad with NumLock on and off, 789/UIO/JKL, held keys that
+repeat, Shift held) and random clicks everywhere, the buttons included once a game has ended, with
+--record; then pirunamo-sim --check must agree with every state the window recorded.
+
+    recorded_play.py PIRUNAMO PIRUNAMO_SIM CLOSE_WINDOW [SECONDS]
+"""
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+game_exe, sim, close_window = sys.argv[1:4]
+seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 20
+seed = int(os.environ.get("PIRUNAMO_PLAY_SEED", time.time_ns() % 1000000))
+rng = random.Random(seed)
+print(f"recorded_play.py: seed {seed} (set PIRUNAMO_PLAY_SEED to play the same input again)")
+
+KEYS = ["Left", "Up", "Right", "Down", "KP_1", "KP_2", "KP_3", "KP_4", "KP_6", "KP_7", "KP_8", "KP_9",
+        "KP_Home", "KP_Up", "KP_Prior", "KP_Left", "KP_Right", "KP_End", "KP_Down", "KP_Next",
+        "7", "8", "9", "u", "i", "o", "j", "k", "l", "space", "a", "Return"]
+BUTTONS = [(244, 264), (344, 296)]  # もう一度 and 終わる, where they stand once a game has ended
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="pirunamo-recorded-")
+    recording = os.path.join(folder, "game.scn")
+    env = dict(os.environ)
+    env.pop("QT_QPA_PLATFORM", None)
+    game = subprocess.Popen([game_exe, "--record", recording], env=env)
+    try:
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--classname", "pirunamo"],
+                               capture_output=True, text=True, timeout=20)
+        window = found.stdout.split()[0]
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and game.poll() is None:
+            roll = rng.random()
+            if roll < 0.45:
+                xdotool("key", "--window", window, rng.choice(KEYS))
+            elif roll < 0.55:  # held long enough to repeat
+                key = rng.choice(KEYS[:4] + ["KP_8", "u"])
+                xdotool("keydown", "--window", window, key)
+                time.sleep(rng.uniform(0.3, 0.8))
+                xdotool("keyup", "--window", window, key)
+            elif roll < 0.6:
+                xdotool("keydown", "Shift_L")
+                xdotool("key", "--window", window, rng.choice(KEYS))
+                xdotool("keyup", "Shift_L")
+            elif roll < 0.63:
+                xdotool("key", "Num_Lock")
+            elif roll < 0.9:
+                xdotool("mousemove", "--window", window, str(rng.randrange(380)), str(rng.randrange(323)),
+                        "click", rng.choice(["1", "1", "1", "3"]))
+            elif roll < 0.99:  # the retry button; a click there before a game ends falls on the sea
+                x, y = BUTTONS[0]
+                xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+            else:
+                x, y = BUTTONS[1]  # the quit button: ends the recording with its quit, if shown
+                xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+            time.sleep(rng.uniform(0, 0.08))
+        if game.poll() is None:
+            subprocess.run(["/usr/bin/python3", close_window, window], check=True)
+        status = game.wait(10)
+    finally:
+        if game.poll() is None:
+            game.kill()
+    if status != 0:
+        sys.exit(f"recorded_play.py: the game ended with status {status}")
+    lines = open(recording, encoding="utf-8").read().splitlines()
+    print(f"recorded_play.py: {len(lines)} lines, {sum(l.startswith('key') for l in lines)} keys, "
+          f"{sum(l.startswith('press') for l in lines)} presses, {sum(l == 'retry' for l in lines)} retries, "
+          f"{sum(l == 'dump' for l in lines)} states")
+    check = subprocess.run([sim, "--check", recording], capture_output=True, text=True)
+    sys.stdout.write(check.stdout + check.stderr)
+    if check.returncode != 0:
+        kept = os.path.join(tempfile.gettempdir(), f"pirunamo-recorded-{seed}.scn")
+        os.replace(recording, kept)
+        sys.exit(f"recorded_play.py: pirunamo-sim --check failed; the recording is kept in {kept}")
+
+
+if __name__ == "__main__":
+    main()
