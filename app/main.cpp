@@ -9,7 +9,6 @@
 #include <variant>
 
 #include "app/command_line.h"
-#include "assets/assets.h"
 #include "rules/system_seams.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
@@ -59,7 +58,6 @@ int main(int argc, char** argv) {
     std::fputs("pirunamo: no display to open the game window on (DISPLAY is not set)\n", stderr);
     return 2;
   }
-  pirunamo::assets::preload();  // decoded on the other core while Qt starts
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   const QtMessageHandler standard = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);

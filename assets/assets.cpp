@@ -3,10 +3,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <array>
 #include <mutex>
-#include <thread>
-#include <utility>
 
 static void initResources() { Q_INIT_RESOURCE(pirunamo_art); }
 
@@ -88,29 +85,6 @@ QImage load(const Entry& e) {
 
 std::mutex gMutex;
 
-// Pictures decoded ahead by preload(), each handed out once.
-struct Preloaded {
-  std::mutex lock;
-  std::thread worker;
-  bool askedFor = false;  // picture() has been called: too late to start
-  std::array<QImage, std::size(kEntries)> images;
-  ~Preloaded() {
-    if (worker.joinable()) worker.join();
-  }
-};
-Preloaded& preloaded() {
-  static Preloaded p;
-  return p;
-}
-
-QImage takePreloaded(size_t entry) {
-  Preloaded& p = preloaded();
-  std::lock_guard hold(p.lock);
-  if (p.worker.joinable()) p.worker.join();
-  p.askedFor = true;
-  return std::exchange(p.images[entry], QImage());
-}
-
 }  // namespace
 
 void init() {
@@ -118,25 +92,12 @@ void init() {
   std::call_once(once, initResources);
 }
 
-void preload() {
-  init();
-  Preloaded& p = preloaded();
-  std::lock_guard hold(p.lock);
-  if (p.askedFor || p.worker.joinable()) return;
-  p.worker = std::thread([&p] {
-    for (size_t i = 0; i < std::size(kEntries); ++i) p.images[i] = load(kEntries[i]);
-  });
-}
-
 QImage picture(std::string_view objectName) {
   init();
-  // Not kept after it is handed out: the window keeps the pixmaps it draws, and a second copy of
+  // Decoded on each call and not kept: the window keeps the pixmaps it draws, and a second copy of
   // every picture would only cost memory.
-  for (size_t i = 0; i < std::size(kEntries); ++i) {
-    if (kEntries[i].object != objectName) continue;
-    if (QImage ready = takePreloaded(i); !ready.isNull()) return ready;
-    return load(kEntries[i]);
-  }
+  for (const Entry& e : kEntries)
+    if (e.object == objectName) return load(e);
   return {};
 }
 

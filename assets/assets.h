@@ -11,10 +11,6 @@ namespace pirunamo::assets {
 // Makes the compiled-in resources available (call once after QGuiApplication exists; safe to call twice).
 void init();
 
-// Starts decoding every picture on a thread of its own, so that the window finds them ready when it
-// is built. Call it first thing, before the application object; picture() waits for it.
-void preload();
-
 // The picture shown by the named object, at its exact pixel size; a null QImage for an unknown name.
 // Sprites and spears are opaque RGB32 on the sea colour; the emblem is an 8-bit palette picture on white;
 // the icon and the cursor are ARGB32 with transparent pixels (the cursor's hotspot is (0, 0)).

@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.h"
 #include "rules/system_seams.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
@@ -121,7 +120,6 @@ int main(int argc, char** argv) {
   const int seconds = std::atoi(argv[2]);
   const double launchedMs = std::atof(argv[3]) / 1e6;
 
-  if (game) pirunamo::assets::preload();  // as the program does
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
 
