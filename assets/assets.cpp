@@ -62,7 +62,7 @@ QImage turnClockwise(const QImage& src) {
 }
 
 QImage load(const Entry& e) {
-  // The format named, so that no image plugin is loaded to guess it.
+  // The format named, so that the reader need not sniff the data for it.
   QImage img(QStringLiteral(":/pirunamo/pictures/%1.xpm").arg(QLatin1String(e.file)), "XPM");
   if (img.isNull()) return img;
   const std::string_view f = e.file;
