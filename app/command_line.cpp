@@ -24,9 +24,14 @@ std::variant<int, PlayOptions> readCommandLine(int argc, char** argv) {
       QStringLiteral("record"),
       QStringLiteral("Write every move of the game to <file>, which pirunamo-sim replays and checks."),
       QStringLiteral("file"));
+  const QCommandLineOption replay(
+      QStringLiteral("replay"),
+      QStringLiteral("Play back the game recorded in <file>; your own keys and clicks are ignored."),
+      QStringLiteral("file"));
   parser.addOption(help);
   parser.addOption(version);
   parser.addOption(record);
+  parser.addOption(replay);
   // Qt's own options, which the application object takes before the game sees the rest.
   for (const char* name :
        {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
@@ -61,8 +66,13 @@ std::variant<int, PlayOptions> readCommandLine(int argc, char** argv) {
     std::printf("pirunamo %s\n", PIRUNAMO_VERSION);
     return 0;
   }
+  if (parser.isSet(record) && parser.isSet(replay)) {
+    std::fputs("pirunamo: --record and --replay cannot be used together\n", stderr);
+    return 2;
+  }
   PlayOptions options;
   if (parser.isSet(record)) options.recordTo = QFile::encodeName(parser.value(record)).toStdString();
+  if (parser.isSet(replay)) options.replayFrom = QFile::encodeName(parser.value(replay)).toStdString();
   return options;
 }
 

@@ -9,7 +9,8 @@ namespace pirunamo::app {
 
 // What the player asked for, when it is to play.
 struct PlayOptions {
-  std::string recordTo;  // --record FILE: every call into the rules written to FILE
+  std::string recordTo;    // --record FILE: every call into the rules written to FILE
+  std::string replayFrom;  // --replay FILE: a recorded game played back
 };
 
 // Handles --help, --version and anything unknown (one line, status 2), printing what they ask for;

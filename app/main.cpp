@@ -5,10 +5,13 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <variant>
 
 #include "app/command_line.h"
+#include "app/replay.h"
 #include "rules/system_seams.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
@@ -48,12 +51,29 @@ QString cueFolder() {
   return QDir::cleanPath(beside.filePath(QStringLiteral(PIRUNAMO_DATA_FROM_EXE)));
 }
 
+// A recording to play back, read whole and checked as pirunamo-sim reads it; one line and nothing
+// when it cannot be.
+std::optional<std::vector<pirunamo::RecordedCommand>> readRecordingFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  if (!file || !(text << file.rdbuf())) {
+    std::fprintf(stderr, "pirunamo: cannot read the recording %s\n", path.c_str());
+    return std::nullopt;
+  }
+  std::string error;
+  auto commands = pirunamo::readRecording(text.str(), error);
+  if (!commands) std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", path.c_str(), error.c_str());
+  return commands;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto command = pirunamo::app::readCommandLine(argc, argv);
   if (const int* status = std::get_if<int>(&command)) return *status;
   const pirunamo::app::PlayOptions& options = std::get<pirunamo::app::PlayOptions>(command);
+  std::optional<std::vector<pirunamo::RecordedCommand>> recording;
+  if (!options.replayFrom.empty() && !(recording = readRecordingFile(options.replayFrom))) return 2;
   if (!haveDisplay()) {
     std::fputs("pirunamo: no display to open the game window on (DISPLAY is not set)\n", stderr);
     return 2;
@@ -71,13 +91,32 @@ int main(int argc, char** argv) {
   pirunamo::SystemClock clock;
   pirunamo::SystemRandom random;
   pirunamo::sound::PulseCues sounds(QFile::encodeName(cueFolder()).toStdString());
+  // The seams the window plays through: the real ones, a replay's, or a recorder's around the real.
+  pirunamo::Clock* clockSeam = &clock;
+  pirunamo::RandomSource* randomSeam = &random;
+  pirunamo::SoundCues* soundSeam = &sounds;
+  pirunamo::window::HandlerLog* log = nullptr;
+  std::optional<pirunamo::app::Replay> replay;
   std::optional<pirunamo::window::Recorder> recorder;
-  if (!options.recordTo.empty()) recorder.emplace(options.recordTo, clock, random, sounds);
-  pirunamo::window::FieldWindow field(recorder ? static_cast<pirunamo::Clock&>(*recorder) : clock,
-                                      recorder ? static_cast<pirunamo::RandomSource&>(*recorder) : random,
-                                      recorder ? static_cast<pirunamo::SoundCues&>(*recorder) : sounds,
-                                      recorder ? &*recorder : nullptr);
-  pirunamo::window::afterFirstFrame(field, [&sounds] { sounds.start(); });
+  if (recording) {
+    replay.emplace(std::move(*recording), sounds);
+    clockSeam = &replay->seams;
+    randomSeam = &replay->seams;
+    soundSeam = &*replay;
+    log = &*replay;
+  }
+  if (!options.recordTo.empty()) {
+    recorder.emplace(options.recordTo, clock, random, sounds);
+    clockSeam = &*recorder;
+    randomSeam = &*recorder;
+    soundSeam = &*recorder;
+    log = &*recorder;
+  }
+  pirunamo::window::FieldWindow field(*clockSeam, *randomSeam, *soundSeam, log);
+  pirunamo::window::afterFirstFrame(field, [&] {
+    sounds.start();
+    if (replay) replay->start(field);
+  });
   // The recording is written between ticks, once a second, so that no tick waits on the disk.
   QTimer writeRecording;
   if (recorder) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,21 @@ std::string shortText(const nlohmann::json& v) {
 
 }  // namespace
 
+std::optional<std::string> firstDifference(const std::string& recordedJson, const std::string& replayedJson) {
+  const nlohmann::json want = nlohmann::json::parse(recordedJson, nullptr, false);
+  if (want.is_discarded() || !want.is_object()) throw std::invalid_argument("not a JSON object");
+  const nlohmann::json flatWant = want.flatten();
+  const nlohmann::json flatGot = nlohmann::json::parse(replayedJson).flatten();
+  // Field by field, in the order the recording gives them; then any the replay has beyond them.
+  for (const auto& [field, value] : flatWant.items())
+    if (!flatGot.contains(field) || flatGot[field] != value)
+      return field + ": recorded " + shortText(value) + ", replayed " +
+             (flatGot.contains(field) ? shortText(flatGot[field]) : "nothing");
+  for (const auto& [field, value] : flatGot.items())
+    if (!flatWant.contains(field)) return field + ": recorded nothing, replayed " + shortText(value);
+  return std::nullopt;
+}
+
 int checkRecording(const std::string& text, std::ostream& out, std::ostream& err) {
   const std::vector<Dump> dumps = dumpsOf(text);
   if (std::ranges::none_of(dumps, [](const Dump& d) { return !d.recorded.empty(); })) {
@@ -64,27 +80,17 @@ int checkRecording(const std::string& text, std::ostream& out, std::ostream& err
   int checked = 0;
   for (size_t k = 0; k < dumps.size() && k < replayed.size(); ++k) {
     if (dumps[k].recorded.empty()) continue;
-    const nlohmann::json want = nlohmann::json::parse(dumps[k].recorded, nullptr, false);
-    if (want.is_discarded() || !want.is_object()) {
+    std::optional<std::string> difference;
+    try {
+      difference = firstDifference(dumps[k].recorded, replayed[k]);
+    } catch (const std::invalid_argument&) {
       err << "line " << dumps[k].line + 1 << ": the recorded state is not a JSON object\n";
       return 2;
     }
-    const nlohmann::json flatWant = want.flatten();
-    const nlohmann::json flatGot = nlohmann::json::parse(replayed[k]).flatten();
-    // Field by field, in the order the recording gives them; then any the replay has beyond them.
-    for (const auto& [field, value] : flatWant.items())
-      if (!flatGot.contains(field) || flatGot[field] != value) {
-        err << "line " << dumps[k].line << ": the replay differs at " << field << ": recorded "
-            << shortText(value) << ", replayed "
-            << (flatGot.contains(field) ? shortText(flatGot[field]) : "nothing") << '\n';
-        return 1;
-      }
-    for (const auto& [field, value] : flatGot.items())
-      if (!flatWant.contains(field)) {
-        err << "line " << dumps[k].line << ": the replay differs at " << field
-            << ": recorded nothing, replayed " << shortText(value) << '\n';
-        return 1;
-      }
+    if (difference) {
+      err << "line " << dumps[k].line << ": the replay differs at " << *difference << '\n';
+      return 1;
+    }
     ++checked;
   }
   out << "pirunamo-sim: the replay agrees with all " << checked << " recorded states\n";

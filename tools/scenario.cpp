@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/dump.h"
@@ -149,6 +151,56 @@ constexpr Settable kSettable[] = {
     {"Label2", "Visible", kJellyfish, [](auto& f, auto i, auto v) { f.Label2[i].Visible = boolean(v); }},
 };
 
+void arity(const Words& w, size_t n) {
+  if (w.size() < n + 1) fail("missing word in '" + std::string(w[0]) + "'");
+  if (w.size() > n + 1) fail("extra word '" + std::string(w[n + 1]) + "'");
+}
+
+// `clock YYYY-MM-DD hh:mm:ss`
+OleDate clockOf(const Words& w) {
+  arity(w, 2);
+  const std::string_view d = w[1], t = w[2];
+  const auto num = [&](std::string_view s, size_t pos, size_t len) {
+    const std::string_view part = s.substr(pos, len);
+    if (part.find_first_not_of("0123456789") != std::string_view::npos)
+      fail("bad clock '" + std::string(s) + "'");
+    return static_cast<int>(integer(part, 0, 9999));
+  };
+  if (d.size() != 10 || d[4] != '-' || d[7] != '-')
+    fail("bad date '" + std::string(d) + "': expected YYYY-MM-DD");
+  if (t.size() != 8 || t[2] != ':' || t[5] != ':')
+    fail("bad time '" + std::string(t) + "': expected hh:mm:ss");
+  const CivilTime c{num(d, 0, 4), num(d, 5, 2), num(d, 8, 2), num(t, 0, 2), num(t, 3, 2), num(t, 6, 2)};
+  const std::optional<OleDate> ole = toOleDate(c);
+  if (!ole) fail("no such date and time '" + std::string(d) + " " + std::string(t) + "'");
+  return *ole;
+}
+
+// `draws R1 R2 ...`
+std::vector<double> drawsOf(const Words& w) {
+  if (w.size() < 2) fail("missing word in 'draws'");
+  std::vector<double> add;
+  for (size_t i = 1; i < w.size(); ++i) {
+    const double r = decimal(w[i]);
+    if (!(r >= 0 && r < 1)) fail("bad draw '" + std::string(w[i]) + "': must lie in [0, 1)");
+    add.push_back(r);
+  }
+  return add;
+}
+
+// The optional count of `swim [N]` and `swarm [N]`.
+long long countOf(const Words& w) {
+  if (w.size() > 2) fail("extra word '" + std::string(w[2]) + "'");
+  return w.size() == 2 ? integer(w[1], 0, std::numeric_limits<int32_t>::max()) : 1;
+}
+
+// `press X Y`, in twips, as single-precision places.
+std::pair<float, float> pressOf(const Words& w) {
+  arity(w, 2);
+  const double x = place(w[1]), y = place(w[2]);
+  return {toSingle(x), toSingle(y)};
+}
+
 class Runner {
  public:
   explicit Runner(std::ostream& out) : out_(out) {}
@@ -174,46 +226,16 @@ class Runner {
   }
 
  private:
-  static void arity(const Words& w, size_t n) {
-    if (w.size() < n + 1) fail("missing word in '" + std::string(w[0]) + "'");
-    if (w.size() > n + 1) fail("extra word '" + std::string(w[n + 1]) + "'");
-  }
-
   // Runs fn as many times as the optional count says, once without one.
   template <typename Fn>
   void repeat(const Words& w, Fn fn) {
-    if (w.size() > 2) fail("extra word '" + std::string(w[2]) + "'");
-    const long long n = w.size() == 2 ? integer(w[1], 0, std::numeric_limits<int32_t>::max()) : 1;
-    for (long long k = 0; k < n; ++k) fn();
+    for (long long k = 0, n = countOf(w); k < n; ++k) fn();
   }
 
-  void clock(const Words& w) {
-    arity(w, 2);
-    const std::string_view d = w[1], t = w[2];
-    const auto num = [&](std::string_view s, size_t pos, size_t len) {
-      const std::string_view part = s.substr(pos, len);
-      if (part.find_first_not_of("0123456789") != std::string_view::npos)
-        fail("bad clock '" + std::string(s) + "'");
-      return static_cast<int>(integer(part, 0, 9999));
-    };
-    if (d.size() != 10 || d[4] != '-' || d[7] != '-')
-      fail("bad date '" + std::string(d) + "': expected YYYY-MM-DD");
-    if (t.size() != 8 || t[2] != ':' || t[5] != ':')
-      fail("bad time '" + std::string(t) + "': expected hh:mm:ss");
-    const CivilTime c{num(d, 0, 4), num(d, 5, 2), num(d, 8, 2), num(t, 0, 2), num(t, 3, 2), num(t, 6, 2)};
-    const std::optional<OleDate> ole = toOleDate(c);
-    if (!ole) fail("no such date and time '" + std::string(d) + " " + std::string(t) + "'");
-    seams_.clock = *ole;
-  }
+  void clock(const Words& w) { seams_.clock = clockOf(w); }
 
   void draws(const Words& w) {
-    if (w.size() < 2) fail("missing word in 'draws'");
-    std::vector<double> add;
-    for (size_t i = 1; i < w.size(); ++i) {
-      const double r = decimal(w[i]);
-      if (!(r >= 0 && r < 1)) fail("bad draw '" + std::string(w[i]) + "': must lie in [0, 1)");
-      add.push_back(r);
-    }
+    const std::vector<double> add = drawsOf(w);
     seams_.draws.insert(seams_.draws.end(), add.begin(), add.end());
   }
 
@@ -239,9 +261,8 @@ class Runner {
   }
 
   void press(const Words& w) {
-    arity(w, 2);
-    const double x = place(w[1]), y = place(w[2]);
-    game_->Form_Mousedown(1, 0, toSingle(x), toSingle(y));
+    const auto [x, y] = pressOf(w);
+    game_->Form_Mousedown(1, 0, x, y);
   }
 
   void retry(const Words& w) {
@@ -290,6 +311,55 @@ class Runner {
 };
 
 }  // namespace
+
+std::optional<std::vector<RecordedCommand>> readRecording(const std::string& text, std::string& error) {
+  {  // pirunamo-sim's own reading first, so that a bad file gets the same message
+    std::istringstream in(text);
+    std::ostringstream out, err;
+    if (runScenario(in, out, err) != 0) {
+      error = err.str();
+      if (!error.empty() && error.back() == '\n') error.pop_back();
+      return std::nullopt;
+    }
+  }
+  static constexpr std::pair<std::string_view, RecordedCommand::Kind> kKinds[] = {
+      {"clock", RecordedCommand::Clock}, {"draws", RecordedCommand::Draws}, {"load", RecordedCommand::Load},
+      {"swim", RecordedCommand::Swim},   {"swarm", RecordedCommand::Swarm}, {"key", RecordedCommand::Key},
+      {"press", RecordedCommand::Press}, {"retry", RecordedCommand::Retry}, {"quit", RecordedCommand::Quit},
+      {"dump", RecordedCommand::Dump}};
+  std::vector<RecordedCommand> out;
+  std::istringstream in(text);
+  std::string line;
+  bool afterDump = false;
+  for (long long number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (afterDump && line.rfind("# {", 0) == 0) out.back().recordedState = line.substr(2);
+    afterDump = false;
+    const Words w = words(line);
+    if (w.empty()) continue;
+    const auto* kind =
+        std::ranges::find(kKinds, w[0], &std::pair<std::string_view, RecordedCommand::Kind>::first);
+    if (kind == std::end(kKinds)) {
+      error = "line " + std::to_string(number) + ": a recording holds no '" + std::string(w[0]) + "'";
+      return std::nullopt;
+    }
+    RecordedCommand c;
+    c.kind = kind->second;
+    c.line = number;
+    switch (c.kind) {
+      case RecordedCommand::Clock: c.clock = clockOf(w); break;
+      case RecordedCommand::Draws: c.draws = drawsOf(w); break;
+      case RecordedCommand::Swim:
+      case RecordedCommand::Swarm: c.count = countOf(w); break;
+      case RecordedCommand::Key: c.code = integerAs<int16_t>(w[1]); break;
+      case RecordedCommand::Press: std::tie(c.x, c.y) = pressOf(w); break;
+      case RecordedCommand::Dump: afterDump = true; break;
+      default: break;
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
 
 int runScenario(std::istream& in, std::ostream& out, std::ostream& err) {
   Runner runner(out);

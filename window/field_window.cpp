@@ -51,7 +51,7 @@ FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds, 
   game_ =
       std::make_unique<Game>(field_, Seams{clock, random, sounds, log_ ? log_->banner(*banner_) : *banner_});
   keys_ = new KeyPreview(this, [this](int16_t code, int16_t shift) {
-    run({HandlerCall::Key, code}, [&] { game_->Form_Keyup(code, shift); });
+    if (!replaying_) run({HandlerCall::Key, code}, [&] { game_->Form_Keyup(code, shift); });
   });
 
   swim_.setObjectName(QStringLiteral("timMove"));
@@ -133,8 +133,26 @@ void FieldWindow::refresh() {
 }
 
 void FieldWindow::syncTimer(QTimer& timer, const Timer& model) {
-  if (model.Enabled && !timer.isActive()) timer.start(model.Interval);  // first tick one interval later
-  if (!model.Enabled && timer.isActive()) timer.stop();
+  const bool going = model.Enabled && !replaying_;
+  if (going && !timer.isActive()) timer.start(model.Interval);  // first tick one interval later
+  if (!going && timer.isActive()) timer.stop();
+}
+
+void FieldWindow::startReplay() {
+  replaying_ = true;
+  refresh();
+}
+
+void FieldWindow::runRecorded(const HandlerCall& call) {
+  switch (call.kind) {
+    case HandlerCall::Load: run(call, [&] { game_->Form_Load(); }); break;
+    case HandlerCall::Swim: run(call, [&] { game_->timMove_Timer(); }); break;
+    case HandlerCall::Swarm: run(call, [&] { game_->Timer1_Timer(); }); break;
+    case HandlerCall::Key: run(call, [&] { game_->Form_Keyup(call.code, 0); }); break;
+    case HandlerCall::Press: run(call, [&] { game_->Form_Mousedown(1, 0, call.x, call.y); }); break;
+    case HandlerCall::Retry: run(call, [&] { game_->cmdRetry_Click(); }); break;
+    case HandlerCall::Quit: run(call, [&] { game_->cmdQuit_Click(); }); break;
+  }
 }
 
 bool FieldWindow::event(QEvent* e) {
@@ -163,6 +181,7 @@ void FieldWindow::paintEvent(QPaintEvent* e) {
 void FieldWindow::mousePressEvent(QMouseEvent* e) {
   const float x = static_cast<float>(e->position().x() * kTwipsPerPixel);
   const float y = static_cast<float>(e->position().y() * kTwipsPerPixel);
+  if (replaying_) return;
   if (scene_.objectAt(x, y)) return;  // a drawn object takes the press, and nothing handles it
   const int16_t button = buttonCode(e->button());
   const int16_t shift = shiftState(e->modifiers());

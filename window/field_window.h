@@ -34,6 +34,10 @@ class FieldWindow : public QWidget {
   Banner& banner() { return *banner_; }
   // Shows what the model says now and sets the timers going or stopped to match it.
   void refresh();
+  // From now on the window's own timers and the player's keys, presses and buttons run nothing:
+  // a replay runs the handlers instead, through runRecorded().
+  void startReplay();
+  void runRecorded(const HandlerCall& call);
 
  protected:
   bool event(QEvent* e) override;
@@ -55,7 +59,7 @@ class FieldWindow : public QWidget {
   void takePendingKey();
   void buildSurface();
   void buildChildren();
-  static void syncTimer(QTimer& timer, const Timer& model);
+  void syncTimer(QTimer& timer, const Timer& model);
 
   Playfield field_;
   const Label credit_;  // Label1: layout only, no rule touches it
@@ -70,6 +74,7 @@ class FieldWindow : public QWidget {
   DragOutline* outline_ = nullptr;
 
   HandlerLog* log_ = nullptr;
+  bool replaying_ = false;
   std::unique_ptr<Game> game_;
   KeyPreview* keys_ = nullptr;
   QTimer swim_{this}, swarm_{this};  // named timMove and Timer1

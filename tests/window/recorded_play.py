@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""A stranger's game, recorded and checked: the real program under the tests' display plays for a
-while with random keys (arrows, the keypad with NumLock on and off, 789/UIO/JKL, held keys that
-repeat, Shift held) and random clicks everywhere, the buttons included once a game has ended, with
---record; then pirunamo-sim --check must agree with every state the window recorded.
+"""A stranger's game, recorded, checked and replayed: the real program under the tests' display plays
+for a while with random keys (arrows, the keypad with NumLock on and off, 789/UIO/JKL, held keys
+that repeat, Shift held) and random clicks everywhere, the buttons included once a game has ended,
+with --record; then pirunamo-sim --check must agree with every state the window recorded, and
+--replay, twice, must end both times in the state the window recorded last.
 
     recorded_play.py PIRUNAMO PIRUNAMO_SIM CLOSE_WINDOW [SECONDS]
 """
@@ -80,9 +81,41 @@ def main():
     check = subprocess.run([sim, "--check", recording], capture_output=True, text=True)
     sys.stdout.write(check.stdout + check.stderr)
     if check.returncode != 0:
-        kept = os.path.join(tempfile.gettempdir(), f"pirunamo-recorded-{seed}.scn")
-        os.replace(recording, kept)
-        sys.exit(f"recorded_play.py: pirunamo-sim --check failed; the recording is kept in {kept}")
+        keep(recording, "pirunamo-sim --check failed")
+    finals = [replay(recording, env) for _ in range(2)]
+    recorded = [l[2:] for l, before in zip(lines[1:], lines) if before == "dump" and l.startswith("# {")][-1]
+    if finals[0] != finals[1] or '"calls":[]' not in finals[0]:
+        keep(recording, "two replays ended in different states")
+    if finals[0].split(',"calls":')[0] != recorded.split(',"calls":')[0]:
+        keep(recording, "the replay did not end in the recorded state")
+    print("recorded_play.py: both replays ended in the recorded state")
+
+
+def keep(recording, why):
+    kept = os.path.join(tempfile.gettempdir(), f"pirunamo-recorded-{seed}.scn")
+    os.replace(recording, kept)
+    sys.exit(f"recorded_play.py: {why}; the recording is kept in {kept}")
+
+
+def replay(recording, env):
+    """Plays the recording back in the window; returns the state it ends in, closing the window."""
+    game = subprocess.Popen([game_exe, "--replay", recording], env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    try:
+        final = game.stdout.readline().strip()  # printed when the replay has ended
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "pirunamo"],
+                               capture_output=True, text=True, timeout=20)
+        for window in found.stdout.split():
+            subprocess.run(["/usr/bin/python3", close_window, window], check=False)
+        game.wait(10)
+    finally:
+        if game.poll() is None:
+            game.kill()
+    said = game.stderr.read()
+    sys.stdout.write(said)
+    if game.returncode != 0 or "the replay has ended as recorded" not in said:
+        keep(recording, f"the replay ended with status {game.returncode} and did not say it ended as recorded")
+    return final
 
 
 if __name__ == "__main__":

@@ -1,0 +1,28 @@
+#!/bin/sh
+# The program's answers that need no display: each row runs pirunamo with DISPLAY unset and checks
+# its exit status and the first line it prints on standard error.
+#   command_line.sh PIRUNAMO FOLDER
+set -u
+exe=$1
+dir=$2
+mkdir -p "$dir"
+printf 'load\n' >"$dir/no_draw.scn"
+printf 'draws 0.1\nload\nset direction 3\n' >"$dir/with_set.scn"
+failed=0
+row() {  # row STATUS MESSAGE ARGS...
+  want_status=$1 want=$2
+  shift 2
+  said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" "$@" 2>&1 >/dev/null | head -1)
+  status=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" "$@" >/dev/null 2>&1; echo $?)
+  if [ "$status" != "$want_status" ] || [ "$said" != "$want" ]; then
+    echo "FAIL: pirunamo $*: status $status, said '$said'; wanted $want_status, '$want'"
+    failed=1
+  fi
+}
+row 2 "pirunamo: cannot read the recording $dir/missing.scn" --replay "$dir/missing.scn"
+row 2 "pirunamo: cannot replay $dir/no_draw.scn: line 1: no draw queued" --replay "$dir/no_draw.scn"
+row 2 "pirunamo: cannot replay $dir/with_set.scn: line 3: a recording holds no 'set'" --replay "$dir/with_set.scn"
+row 2 "pirunamo: --record and --replay cannot be used together" --record "$dir/a" --replay "$dir/b"
+printf 'draws 0.1\nload\ndump\n' >"$dir/good.scn"
+row 2 "pirunamo: no display to open the game window on (DISPLAY is not set)" --replay "$dir/good.scn"
+exit $failed
