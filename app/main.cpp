@@ -5,9 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <variant>
 
 #include "app/command_line.h"
@@ -54,14 +52,13 @@ QString cueFolder() {
 // A recording to play back, read whole and checked as pirunamo-sim reads it; one line and nothing
 // when it cannot be.
 std::optional<std::vector<pirunamo::RecordedCommand>> readRecordingFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (!file || !(text << file.rdbuf())) {
-    std::fprintf(stderr, "pirunamo: cannot read the recording %s\n", path.c_str());
+  std::string error;
+  const std::optional<std::string> text = pirunamo::readScenarioFile(path, error);
+  if (!text) {
+    std::fprintf(stderr, "pirunamo: %s\n", error.c_str());
     return std::nullopt;
   }
-  std::string error;
-  auto commands = pirunamo::readRecording(text.str(), error);
+  auto commands = pirunamo::readRecording(*text, error);
   if (!commands) std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", path.c_str(), error.c_str());
   return commands;
 }

@@ -82,7 +82,7 @@ void Replay::run(const RecordedCommand& c) {
       window_->runRecorded({HandlerCall::Quit});
       break;
     case RecordedCommand::Dump: {
-      const std::string state = dumpJson(window_->field(), seams.takeCalls());
+      const std::string state = dumpJson(window_->field(), seams.takeCalls(), seams.takeLeftOut());
       if (c.recordedState.empty() || differed_) break;
       if (const auto difference = firstDifference(c.recordedState, state)) {
         std::fprintf(stderr, "pirunamo: the replay differs from the recording at line %lld: %s\n", c.line,

@@ -70,7 +70,7 @@ std::string pointsText(Points p) {
   return out;
 }
 
-std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls) {
+std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls, long long leftOut) {
   std::string j = "{\"direction\":" + std::to_string(f.direction) + ",\"struck\":[";
   for (size_t i = 0; i < f.struck.size(); ++i) j += (i ? "," : "") + std::to_string(f.struck[i]);
   j += "],\"starttime\":" + clockText(f.starttime) + ",\"endtime\":" + clockText(f.endtime);
@@ -114,7 +114,9 @@ std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls) {
         break;
     }
   }
-  return j + "]}";
+  j += "]";
+  if (leftOut > 0) j += ",\"calls_left_out\":" + std::to_string(leftOut);
+  return j + "}";
 }
 
 }  // namespace pirunamo

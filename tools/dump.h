@@ -10,7 +10,8 @@
 
 namespace pirunamo {
 
-std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls);
+// leftOut: calls made but not kept, written as "calls_left_out" after the list when there are any.
+std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls, long long leftOut = 0);
 
 // Shortest decimal that reads back to the same number of its own type: a stored single-precision
 // place reads back as a float, a draw as a double; "null" for infinity or NaN.

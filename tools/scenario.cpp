@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <limits>
 #include <memory>
@@ -24,6 +26,24 @@ struct ScenarioError {
 };
 
 [[noreturn]] void fail(std::string message) { throw ScenarioError{std::move(message)}; }
+
+// A word as a message shows it: control bytes escaped, and cut short after 40 bytes (a path after
+// more).
+std::string shown(std::string_view word, size_t kLongest = 40) {
+  std::string out;
+  for (size_t i = 0; i < word.size() && i < kLongest; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (word.size() > kLongest) out += "...";
+  return out;
+}
 
 // The words of a scenario line, a command first; a '#' starts a comment.
 using Words = std::vector<std::string_view>;
@@ -48,7 +68,7 @@ long long integer(std::string_view w, long long lo, long long hi) {
   long long v = 0;
   const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
   if (digits.empty() || res.ec != std::errc() || res.ptr != digits.data() + digits.size() || v < lo || v > hi)
-    fail("bad number '" + std::string(w) + "'");
+    fail("bad number '" + shown(w) + "'");
   return v;
 }
 
@@ -60,7 +80,8 @@ Int integerAs(std::string_view w) {
 
 double decimal(std::string_view w) {
   std::string_view digits = w;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-' && digits[1] != '+')
+    digits.remove_prefix(1);  // one sign at most
   // Plain decimal notation only: no "inf", "nan" or hexadecimal.
   const bool plain = !digits.empty() &&
                      digits.find_first_not_of("0123456789.-+eE") == std::string_view::npos &&
@@ -69,21 +90,21 @@ double decimal(std::string_view w) {
   const auto res =
       std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::general);
   if (!plain || res.ec != std::errc() || res.ptr != digits.data() + digits.size() || !std::isfinite(v))
-    fail("bad number '" + std::string(w) + "'");
+    fail("bad number '" + shown(w) + "'");
   return v;
 }
 
 // A value that a single-precision property can hold.
 double place(std::string_view w) {
   const double v = decimal(w);
-  if (!std::isfinite(toSingle(v))) fail("bad number '" + std::string(w) + "': out of range");
+  if (!std::isfinite(toSingle(v))) fail("bad number '" + shown(w) + "': out of range");
   return v;
 }
 
 bool boolean(std::string_view w) {
   if (w == "true") return true;
   if (w == "false") return false;
-  fail("bad value '" + std::string(w) + "': expected true or false");
+  fail("bad value '" + shown(w) + "': expected true or false");
 }
 
 // "Label2(3).Font.Size" -> base "Label2", index 3, rest "Font.Size"; no index gives nullopt.
@@ -104,15 +125,15 @@ IndexedName splitName(std::string_view name) {
     return n;
   }
   const size_t close = name.find(')', open);
-  if (close == std::string_view::npos) fail("unknown name '" + std::string(name) + "'");
+  if (close == std::string_view::npos) fail("unknown name '" + shown(name) + "'");
   n.base = name.substr(0, open);
   const std::string_view idx = name.substr(open + 1, close - open - 1);
   if (idx.empty() || idx.find_first_not_of("0123456789") != std::string_view::npos || idx.size() > 6)
-    fail("bad index in '" + std::string(name) + "'");
+    fail("bad index in '" + shown(name) + "'");
   n.index = static_cast<size_t>(std::stoul(std::string(idx)));
   std::string_view after = name.substr(close + 1);
   if (!after.empty()) {
-    if (after.front() != '.') fail("unknown name '" + std::string(name) + "'");
+    if (after.front() != '.') fail("unknown name '" + shown(name) + "'");
     n.rest = after.substr(1);
   }
   return n;
@@ -145,15 +166,15 @@ constexpr Settable kSettable[] = {
     {"Label2", "Font.Size", kJellyfish,
      [](auto& f, auto i, auto v) {
        const std::optional<Points> p = Points::fromDouble(decimal(v));
-       if (!p || p->units <= 0) fail("bad font size '" + std::string(v) + "'");
+       if (!p || p->units <= 0) fail("bad font size '" + shown(v) + "'");
        f.Label2[i].setFontSize(*p);
      }},
     {"Label2", "Visible", kJellyfish, [](auto& f, auto i, auto v) { f.Label2[i].Visible = boolean(v); }},
 };
 
 void arity(const Words& w, size_t n) {
-  if (w.size() < n + 1) fail("missing word in '" + std::string(w[0]) + "'");
-  if (w.size() > n + 1) fail("extra word '" + std::string(w[n + 1]) + "'");
+  if (w.size() < n + 1) fail("missing word in '" + shown(w[0]) + "'");
+  if (w.size() > n + 1) fail("extra word '" + shown(w[n + 1]) + "'");
 }
 
 // `clock YYYY-MM-DD hh:mm:ss`
@@ -162,17 +183,14 @@ OleDate clockOf(const Words& w) {
   const std::string_view d = w[1], t = w[2];
   const auto num = [&](std::string_view s, size_t pos, size_t len) {
     const std::string_view part = s.substr(pos, len);
-    if (part.find_first_not_of("0123456789") != std::string_view::npos)
-      fail("bad clock '" + std::string(s) + "'");
+    if (part.find_first_not_of("0123456789") != std::string_view::npos) fail("bad clock '" + shown(s) + "'");
     return static_cast<int>(integer(part, 0, 9999));
   };
-  if (d.size() != 10 || d[4] != '-' || d[7] != '-')
-    fail("bad date '" + std::string(d) + "': expected YYYY-MM-DD");
-  if (t.size() != 8 || t[2] != ':' || t[5] != ':')
-    fail("bad time '" + std::string(t) + "': expected hh:mm:ss");
+  if (d.size() != 10 || d[4] != '-' || d[7] != '-') fail("bad date '" + shown(d) + "': expected YYYY-MM-DD");
+  if (t.size() != 8 || t[2] != ':' || t[5] != ':') fail("bad time '" + shown(t) + "': expected hh:mm:ss");
   const CivilTime c{num(d, 0, 4), num(d, 5, 2), num(d, 8, 2), num(t, 0, 2), num(t, 3, 2), num(t, 6, 2)};
   const std::optional<OleDate> ole = toOleDate(c);
-  if (!ole) fail("no such date and time '" + std::string(d) + " " + std::string(t) + "'");
+  if (!ole) fail("no such date and time '" + shown(d) + " " + shown(t) + "'");
   return *ole;
 }
 
@@ -182,7 +200,7 @@ std::vector<double> drawsOf(const Words& w) {
   std::vector<double> add;
   for (size_t i = 1; i < w.size(); ++i) {
     const double r = decimal(w[i]);
-    if (!(r >= 0 && r < 1)) fail("bad draw '" + std::string(w[i]) + "': must lie in [0, 1)");
+    if (!(r >= 0 && r < 1)) fail("bad draw '" + shown(w[i]) + "': must lie in [0, 1)");
     add.push_back(r);
   }
   return add;
@@ -190,7 +208,7 @@ std::vector<double> drawsOf(const Words& w) {
 
 // The optional count of `swim [N]` and `swarm [N]`.
 long long countOf(const Words& w) {
-  if (w.size() > 2) fail("extra word '" + std::string(w[2]) + "'");
+  if (w.size() > 2) fail("extra word '" + shown(w[2]) + "'");
   return w.size() == 2 ? integer(w[1], 0, std::numeric_limits<int32_t>::max()) : 1;
 }
 
@@ -199,6 +217,23 @@ std::pair<float, float> pressOf(const Words& w) {
   arity(w, 2);
   const double x = place(w[1]), y = place(w[2]);
   return {toSingle(x), toSingle(y)};
+}
+
+// Lines are read up to a bound, so that a file without line ends cannot take all the memory.
+constexpr size_t kLongestLine = size_t{1} << 20;
+enum class Got { Line, End, TooLong };
+
+Got nextLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  if (!buf) return Got::End;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? Got::End : Got::Line;
+    if (c == '\n') return Got::Line;
+    if (line.size() == kLongestLine) return Got::TooLong;
+    line += static_cast<char>(c);
+  }
 }
 
 class Runner {
@@ -218,10 +253,10 @@ class Runner {
         {"set", true, &Runner::set},      {"picture", true, &Runner::picture}, {"dump", true, &Runner::dump},
     };
     const std::string_view cmd = w[0];
-    if (quit_) fail("'" + std::string(cmd) + "' after quit");
+    if (quit_) fail("'" + shown(cmd) + "' after quit");
     const Command* c = std::ranges::find(kCommands, cmd, &Command::name);
-    if (c == std::end(kCommands)) fail("unknown command '" + std::string(cmd) + "'");
-    if (c->needsGame && !game_) fail("'" + std::string(cmd) + "' before load");
+    if (c == std::end(kCommands)) fail("unknown command '" + shown(cmd) + "'");
+    if (c->needsGame && !game_) fail("'" + shown(cmd) + "' before load");
     (this->*c->run)(w);
   }
 
@@ -283,24 +318,24 @@ class Runner {
     const IndexedName n = splitName(name);
     for (const Settable& s : kSettable) {
       if (s.base != n.base || s.rest != n.rest || (s.elements == 0 && n.index)) continue;
-      if (s.elements > 0 && !n.index) fail("missing index in '" + std::string(name) + "'");
-      if (s.elements > 0 && *n.index >= s.elements) fail("index out of range in '" + std::string(name) + "'");
+      if (s.elements > 0 && !n.index) fail("missing index in '" + shown(name) + "'");
+      if (s.elements > 0 && *n.index >= s.elements) fail("index out of range in '" + shown(name) + "'");
       return s.store(*field_, n.index.value_or(0), value);
     }
-    fail("unknown name '" + std::string(name) + "'");
+    fail("unknown name '" + shown(name) + "'");
   }
 
   void picture(const Words& w) {
     arity(w, 2);
-    if (w[1] != "imgLurro") fail("unknown image '" + std::string(w[1]) + "': only imgLurro takes a picture");
+    if (w[1] != "imgLurro") fail("unknown image '" + shown(w[1]) + "': only imgLurro takes a picture");
     const Image* source = imageNamed(*field_, w[2]);
-    if (!source) fail("unknown image '" + std::string(w[2]) + "'");
+    if (!source) fail("unknown image '" + shown(w[2]) + "'");
     field_->imgLurro.setPicture(source->picture());
   }
 
   void dump(const Words& w) {
     arity(w, 0);
-    out_ << dumpJson(*field_, seams_.takeCalls()) << '\n';
+    out_ << dumpJson(*field_, seams_.takeCalls(), seams_.takeLeftOut()) << '\n';
   }
 
   std::ostream& out_;
@@ -311,6 +346,34 @@ class Runner {
 };
 
 }  // namespace
+
+std::optional<std::string> readScenarioFile(const std::string& path, std::string& error) {
+  constexpr std::streamsize kLargest = std::streamsize{64} << 20;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot read '" + shown(path, 4096) + "': Is a directory";
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot read '" + shown(path, 4096) + "'";
+    return std::nullopt;
+  }
+  std::string text;
+  char chunk[65536];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    if (static_cast<std::streamsize>(text.size()) + file.gcount() > kLargest) {
+      error = "cannot read '" + shown(path, 4096) + "': larger than 64 MiB";
+      return std::nullopt;
+    }
+    text.append(chunk, static_cast<size_t>(file.gcount()));
+  }
+  if (file.bad()) {
+    error = "cannot read '" + shown(path, 4096) + "'";
+    return std::nullopt;
+  }
+  return text;
+}
 
 std::optional<std::vector<RecordedCommand>> readRecording(const std::string& text, std::string& error) {
   {  // pirunamo-sim's own reading first, so that a bad file gets the same message
@@ -340,7 +403,7 @@ std::optional<std::vector<RecordedCommand>> readRecording(const std::string& tex
     const auto* kind =
         std::ranges::find(kKinds, w[0], &std::pair<std::string_view, RecordedCommand::Kind>::first);
     if (kind == std::end(kKinds)) {
-      error = "line " + std::to_string(number) + ": a recording holds no '" + std::string(w[0]) + "'";
+      error = "line " + std::to_string(number) + ": a recording holds no '" + shown(w[0]) + "'";
       return std::nullopt;
     }
     RecordedCommand c;
@@ -364,24 +427,34 @@ std::optional<std::vector<RecordedCommand>> readRecording(const std::string& tex
 int runScenario(std::istream& in, std::ostream& out, std::ostream& err) {
   Runner runner(out);
   std::string text;
-  for (long long number = 1; std::getline(in, text); ++number) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    const Words w = words(text);
-    if (w.empty()) continue;
+  // The output is checked as it goes: dumps that could not be written are an error, not a success.
+  const auto written = [&] {
+    out.flush();
+    if (out) return true;
+    err << "pirunamo-sim: cannot write the dumps to standard output\n";
+    return false;
+  };
+  for (long long number = 1;; ++number) {
+    const Got got = nextLine(in, text);
+    if (got == Got::End) break;
     try {
+      if (got == Got::TooLong) fail("line longer than " + std::to_string(kLongestLine) + " bytes");
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      const Words w = words(text);
+      if (w.empty()) continue;
       runner.line(w);
+      if (!out && !written()) return 2;
     } catch (const ScenarioError& e) {
-      out.flush();
+      if (!written()) return 2;
       err << "line " << number << ": " << e.message << '\n';
       return 2;
     } catch (const NoDrawQueued& e) {
-      out.flush();
+      if (!written()) return 2;
       err << "line " << number << ": " << e.what() << '\n';
       return 2;
     }
   }
-  out.flush();
-  return 0;
+  return written() ? 0 : 2;
 }
 
 }  // namespace pirunamo

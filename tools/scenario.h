@@ -14,6 +14,10 @@ namespace pirunamo {
 // Returns the exit status: 0, or 2 after an error.
 int runScenario(std::istream& in, std::ostream& out, std::ostream& err);
 
+// A scenario or recording file read whole (at most 64 MiB; an hour's recording is a few MB), or
+// nothing and why not: "cannot read 'PATH': Is a directory".
+std::optional<std::string> readScenarioFile(const std::string& path, std::string& error);
+
 // One command of a recording, read as pirunamo-sim reads it.
 struct RecordedCommand {
   enum Kind { Clock, Draws, Load, Swim, Swarm, Key, Press, Retry, Quit, Dump } kind = Load;

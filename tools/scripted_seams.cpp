@@ -8,7 +8,7 @@ double ScriptedSeams::draw() {
   if (draws.empty()) throw NoDrawQueued();
   const double r = draws.front();
   draws.pop_front();
-  calls.push_back(SeamCall::draw(r));
+  note(SeamCall::draw(r));
   return r;
 }
 

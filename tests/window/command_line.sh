@@ -19,7 +19,8 @@ row() {  # row STATUS MESSAGE ARGS...
     failed=1
   fi
 }
-row 2 "pirunamo: cannot read the recording $dir/missing.scn" --replay "$dir/missing.scn"
+row 2 "pirunamo: cannot read '$dir/missing.scn'" --replay "$dir/missing.scn"
+row 2 "pirunamo: cannot read '$dir': Is a directory" --replay "$dir"
 row 2 "pirunamo: cannot replay $dir/no_draw.scn: line 1: no draw queued" --replay "$dir/no_draw.scn"
 row 2 "pirunamo: cannot replay $dir/with_set.scn: line 3: a recording holds no 'set'" --replay "$dir/with_set.scn"
 row 2 "pirunamo: --record and --replay cannot be used together" --record "$dir/a" --replay "$dir/b"
