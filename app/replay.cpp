@@ -58,7 +58,7 @@ void Replay::catchUp() {
       if (due > now) return;
       lastMs_ = due;
       due += c.kind == RecordedCommand::Swim ? kSwimMs : kSwarmMs;
-      window_->runRecorded(
+      window_->runHandler(
           {c.kind == RecordedCommand::Swim ? window::HandlerCall::Swim : window::HandlerCall::Swarm});
       if (--ticksLeft_ > 0) continue;
     } else {
@@ -74,12 +74,12 @@ void Replay::run(const RecordedCommand& c) {
   switch (c.kind) {
     case RecordedCommand::Clock: seams.clock = c.clock; break;
     case RecordedCommand::Draws: seams.draws.insert(seams.draws.end(), c.draws.begin(), c.draws.end()); break;
-    case RecordedCommand::Key: window_->runRecorded({HandlerCall::Key, c.code}); break;
-    case RecordedCommand::Press: window_->runRecorded({HandlerCall::Press, 0, c.x, c.y}); break;
-    case RecordedCommand::Retry: window_->runRecorded({HandlerCall::Retry}); break;
+    case RecordedCommand::Key: window_->runHandler({HandlerCall::Key, c.code}); break;
+    case RecordedCommand::Press: window_->runHandler({HandlerCall::Press, 0, c.x, c.y}); break;
+    case RecordedCommand::Retry: window_->runHandler({HandlerCall::Retry}); break;
     case RecordedCommand::Quit:
       finish();
-      window_->runRecorded({HandlerCall::Quit});
+      window_->runHandler({HandlerCall::Quit});
       break;
     case RecordedCommand::Dump: {
       const std::string state = dumpJson(window_->field(), seams.takeCalls(), seams.takeLeftOut());

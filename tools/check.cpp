@@ -5,40 +5,12 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 #include "tools/scenario.h"
 
 namespace pirunamo {
 namespace {
-
-// A `dump` line of the file, and the state the window recorded there if a `# {...}` comment follows.
-struct Dump {
-  long long line;
-  std::string recorded;
-};
-
-bool isDumpLine(std::string_view line) {
-  line = line.substr(0, line.find('#'));
-  const size_t start = line.find_first_not_of(" \t\r");
-  const size_t end = line.find_last_not_of(" \t\r");
-  return start != std::string_view::npos && line.substr(start, end - start + 1) == "dump";
-}
-
-std::vector<Dump> dumpsOf(const std::string& text) {
-  std::vector<Dump> out;
-  std::istringstream in(text);
-  bool afterDump = false;
-  std::string line;
-  for (long long number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (afterDump && line.rfind("# {", 0) == 0) out.back().recorded = line.substr(2);
-    afterDump = isDumpLine(line);
-    if (afterDump) out.push_back({number, {}});
-  }
-  return out;
-}
 
 std::string shortText(const nlohmann::json& v) {
   std::string s = v.dump();
@@ -63,8 +35,8 @@ std::optional<std::string> firstDifference(const std::string& recordedJson, cons
 }
 
 int checkRecording(const std::string& text, std::ostream& out, std::ostream& err) {
-  const std::vector<Dump> dumps = dumpsOf(text);
-  if (std::ranges::none_of(dumps, [](const Dump& d) { return !d.recorded.empty(); })) {
+  const std::vector<DumpLine> dumps = dumpLines(text);
+  if (std::ranges::none_of(dumps, [](const DumpLine& d) { return !d.recordedState.empty(); })) {
     err << "pirunamo-sim: no recorded state to check (a `dump` line followed by a `# {...}` comment)\n";
     return 2;
   }
@@ -79,10 +51,10 @@ int checkRecording(const std::string& text, std::ostream& out, std::ostream& err
 
   int checked = 0;
   for (size_t k = 0; k < dumps.size() && k < replayed.size(); ++k) {
-    if (dumps[k].recorded.empty()) continue;
+    if (dumps[k].recordedState.empty()) continue;
     std::optional<std::string> difference;
     try {
-      difference = firstDifference(dumps[k].recorded, replayed[k]);
+      difference = firstDifference(dumps[k].recordedState, replayed[k]);
     } catch (const std::invalid_argument&) {
       err << "line " << dumps[k].line + 1 << ": the recorded state is not a JSON object\n";
       return 2;

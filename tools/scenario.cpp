@@ -29,9 +29,9 @@ struct ScenarioError {
 
 // A word as a message shows it: control bytes escaped, and cut short after 40 bytes (a path after
 // more).
-std::string shown(std::string_view word, size_t kLongest = 40) {
+std::string shown(std::string_view word, size_t longest = 40) {
   std::string out;
-  for (size_t i = 0; i < word.size() && i < kLongest; ++i) {
+  for (size_t i = 0; i < word.size() && i < longest; ++i) {
     const auto c = static_cast<unsigned char>(word[i]);
     if (c < 0x20 || c == 0x7f) {
       char buf[8];
@@ -41,7 +41,7 @@ std::string shown(std::string_view word, size_t kLongest = 40) {
       out += static_cast<char>(c);
     }
   }
-  if (word.size() > kLongest) out += "...";
+  if (word.size() > longest) out += "...";
   return out;
 }
 
@@ -375,6 +375,21 @@ std::optional<std::string> readScenarioFile(const std::string& path, std::string
   return text;
 }
 
+std::vector<DumpLine> dumpLines(const std::string& text) {
+  std::vector<DumpLine> out;
+  std::istringstream in(text);
+  std::string line;
+  bool afterDump = false;
+  for (long long number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (afterDump && line.rfind("# {", 0) == 0) out.back().recordedState = line.substr(2);
+    const Words w = words(line);
+    afterDump = w.size() == 1 && w[0] == "dump";
+    if (afterDump) out.push_back({number, {}});
+  }
+  return out;
+}
+
 std::optional<std::vector<RecordedCommand>> readRecording(const std::string& text, std::string& error) {
   {  // pirunamo-sim's own reading first, so that a bad file gets the same message
     std::istringstream in(text);
@@ -393,11 +408,8 @@ std::optional<std::vector<RecordedCommand>> readRecording(const std::string& tex
   std::vector<RecordedCommand> out;
   std::istringstream in(text);
   std::string line;
-  bool afterDump = false;
   for (long long number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (afterDump && line.rfind("# {", 0) == 0) out.back().recordedState = line.substr(2);
-    afterDump = false;
     const Words w = words(line);
     if (w.empty()) continue;
     const auto* kind =
@@ -416,11 +428,14 @@ std::optional<std::vector<RecordedCommand>> readRecording(const std::string& tex
       case RecordedCommand::Swarm: c.count = countOf(w); break;
       case RecordedCommand::Key: c.code = integerAs<int16_t>(w[1]); break;
       case RecordedCommand::Press: std::tie(c.x, c.y) = pressOf(w); break;
-      case RecordedCommand::Dump: afterDump = true; break;
       default: break;
     }
     out.push_back(std::move(c));
   }
+  const std::vector<DumpLine> states = dumpLines(text);
+  auto state = states.begin();
+  for (RecordedCommand& c : out)
+    if (c.kind == RecordedCommand::Dump && state != states.end()) c.recordedState = (state++)->recordedState;
   return out;
 }
 

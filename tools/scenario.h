@@ -18,6 +18,14 @@ int runScenario(std::istream& in, std::ostream& out, std::ostream& err);
 // nothing and why not: "cannot read 'PATH': Is a directory".
 std::optional<std::string> readScenarioFile(const std::string& path, std::string& error);
 
+// Every `dump` line of a scenario in order, with the state a recording wrote beside it: the
+// `# {...}` comment on the line after it, or nothing.
+struct DumpLine {
+  long long line = 0;
+  std::string recordedState;
+};
+std::vector<DumpLine> dumpLines(const std::string& text);
+
 // One command of a recording, read as pirunamo-sim reads it.
 struct RecordedCommand {
   enum Kind { Clock, Draws, Load, Swim, Swarm, Key, Press, Retry, Quit, Dump } kind = Load;

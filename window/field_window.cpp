@@ -58,12 +58,10 @@ FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds, 
   swarm_.setObjectName(QStringLiteral("Timer1"));
   swim_.setTimerType(Qt::PreciseTimer);
   swarm_.setTimerType(Qt::PreciseTimer);
-  connect(&swim_, &QTimer::timeout, this,
-          [this] { run({HandlerCall::Swim}, [&] { game_->timMove_Timer(); }); });
-  connect(&swarm_, &QTimer::timeout, this,
-          [this] { run({HandlerCall::Swarm}, [&] { game_->Timer1_Timer(); }); });
+  connect(&swim_, &QTimer::timeout, this, [this] { runHandler({HandlerCall::Swim}); });
+  connect(&swarm_, &QTimer::timeout, this, [this] { runHandler({HandlerCall::Swarm}); });
 
-  run({HandlerCall::Load}, [&] { game_->Form_Load(); });
+  runHandler({HandlerCall::Load});
 }
 
 FieldWindow::~FieldWindow() = default;
@@ -143,7 +141,7 @@ void FieldWindow::startReplay() {
   refresh();
 }
 
-void FieldWindow::runRecorded(const HandlerCall& call) {
+void FieldWindow::runHandler(const HandlerCall& call) {
   switch (call.kind) {
     case HandlerCall::Load: run(call, [&] { game_->Form_Load(); }); break;
     case HandlerCall::Swim: run(call, [&] { game_->timMove_Timer(); }); break;

@@ -35,9 +35,11 @@ class FieldWindow : public QWidget {
   // Shows what the model says now and sets the timers going or stopped to match it.
   void refresh();
   // From now on the window's own timers and the player's keys, presses and buttons run nothing:
-  // a replay runs the handlers instead, through runRecorded().
+  // a replay runs the handlers instead, through runHandler().
   void startReplay();
-  void runRecorded(const HandlerCall& call);
+  // Runs the handler a call names (a key with no Shift, a press with the left button), then
+  // refresh()es.
+  void runHandler(const HandlerCall& call);
 
  protected:
   bool event(QEvent* e) override;

@@ -84,12 +84,10 @@ void Recorder::begin() { handlerClock_.reset(); }
 void Recorder::ran(const HandlerCall& call, const Playfield& field) {
   // What the handler read goes before it, so that the replay has it ready.
   if (handlerClock_ && *handlerClock_ != writtenClock_) {
-    endRun();
     line("clock " + formatCivil(toCivil(*handlerClock_)));
     writtenClock_ = *handlerClock_;
   }
   if (!draws_.empty()) {
-    endRun();
     std::string text = "draws";
     for (double r : draws_) text += " " + shortest(r);
     line(text);

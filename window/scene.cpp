@@ -143,7 +143,7 @@ void Scene::paintLabel(QPainter& p, const DrawnObject& o) {
 
 const Scene::Caption& Scene::captionOf(const DrawnObject& o, int pixels) {
   Caption& c = captions_[o.label];
-  if (c.text.text().isEmpty() || c.pixels != pixels || c.source != o.label->Caption) {
+  if (c.pixels != pixels || c.source != o.label->Caption) {  // a new entry has no size yet
     c.source = o.label->Caption;
     c.pixels = pixels;
     c.font = fontOf(o.look.family, pixels, o.look.bold);

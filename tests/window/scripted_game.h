@@ -13,6 +13,7 @@
 
 #include "rules/system_seams.h"
 #include "tests/window/quiet_cues.h"
+#include "tests/window/window_fixture.h"
 #include "window/field_window.h"
 #include "window/looks.h"
 
@@ -20,11 +21,6 @@ namespace pirunamo::window {
 
 class ScriptedGame {
  public:
-  class FixedClock final : public Clock {
-   public:
-    OleDate now() override { return OleDate{45000.5}; }
-  };
-
   ScriptedGame() {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) qFatal("the window was never exposed");
@@ -75,7 +71,7 @@ class ScriptedGame {
         .left(16);
   }
 
-  FixedClock clock;
+  StillClock clock;
   SystemRandom random{11};
   QuietCues sounds;
   FieldWindow w{clock, random, sounds};
