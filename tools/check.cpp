@@ -17,11 +17,29 @@ std::string shortText(const nlohmann::json& v) {
   return s.size() > 80 ? s.substr(0, 77) + "..." : s;
 }
 
+// A recorded state as read, or a discarded value when it is not one.
+nlohmann::json parseState(const std::string& recordedJson) {
+  // A state is an object of fields, lists and calls, three deep; what is nested much deeper is left
+  // out as it is read, since comparing it would recurse once per level.
+  constexpr int kDeepest = 16;
+  bool tooDeep = false;
+  const nlohmann::json::parser_callback_t shallow = [&](int depth, nlohmann::json::parse_event_t,
+                                                        nlohmann::json&) {
+    tooDeep = tooDeep || depth > kDeepest;
+    return depth <= kDeepest;
+  };
+  nlohmann::json state = nlohmann::json::parse(recordedJson, shallow, false);
+  if (tooDeep || !state.is_object()) return nlohmann::json(nlohmann::json::value_t::discarded);
+  return state;
+}
+
 }  // namespace
 
+bool isRecordedState(const std::string& recordedJson) { return !parseState(recordedJson).is_discarded(); }
+
 std::optional<std::string> firstDifference(const std::string& recordedJson, const std::string& replayedJson) {
-  const nlohmann::json want = nlohmann::json::parse(recordedJson, nullptr, false);
-  if (want.is_discarded() || !want.is_object()) throw std::invalid_argument("not a JSON object");
+  const nlohmann::json want = parseState(recordedJson);
+  if (want.is_discarded()) throw std::invalid_argument("not a JSON object");
   const nlohmann::json flatWant = want.flatten();
   const nlohmann::json flatGot = nlohmann::json::parse(replayedJson).flatten();
   // Field by field, in the order the recording gives them; then any the replay has beyond them.

@@ -12,6 +12,9 @@ namespace pirunamo {
 // err with its line and field), 2 when the file cannot be replayed or records no state.
 int checkRecording(const std::string& text, std::ostream& out, std::ostream& err);
 
+// Whether a state written beside a `dump` can be compared: a JSON object, nested a few levels deep.
+bool isRecordedState(const std::string& recordedJson);
+
 // Where a replayed state first differs from a recorded one, field by field in the recording's
 // order ("/imgLurro/Left: recorded 3015, replayed 3000"), or nothing when they agree. Throws
 // std::invalid_argument when the recorded state is not a JSON object.

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tools/check.h"
 #include "tools/dump.h"
 #include "tools/scripted_seams.h"
 
@@ -434,8 +435,14 @@ std::optional<std::vector<RecordedCommand>> readRecording(const std::string& tex
   }
   const std::vector<DumpLine> states = dumpLines(text);
   auto state = states.begin();
-  for (RecordedCommand& c : out)
-    if (c.kind == RecordedCommand::Dump && state != states.end()) c.recordedState = (state++)->recordedState;
+  for (RecordedCommand& c : out) {
+    if (c.kind != RecordedCommand::Dump || state == states.end()) continue;
+    c.recordedState = (state++)->recordedState;
+    if (!c.recordedState.empty() && !isRecordedState(c.recordedState)) {
+      error = "line " + std::to_string(c.line + 1) + ": the recorded state is not a JSON object";
+      return std::nullopt;
+    }
+  }
   return out;
 }
 

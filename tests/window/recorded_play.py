@@ -14,20 +14,13 @@ import sys
 import tempfile
 import time
 
+from random_player import RandomPlayer
+
 game_exe, sim, close_window = sys.argv[1:4]
 seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 20
 seed = int(os.environ.get("PIRUNAMO_PLAY_SEED", time.time_ns() % 1000000))
 rng = random.Random(seed)
 print(f"recorded_play.py: seed {seed} (set PIRUNAMO_PLAY_SEED to play the same input again)")
-
-KEYS = ["Left", "Up", "Right", "Down", "KP_1", "KP_2", "KP_3", "KP_4", "KP_6", "KP_7", "KP_8", "KP_9",
-        "KP_Home", "KP_Up", "KP_Prior", "KP_Left", "KP_Right", "KP_End", "KP_Down", "KP_Next",
-        "7", "8", "9", "u", "i", "o", "j", "k", "l", "space", "a", "Return"]
-BUTTONS = [(244, 264), (344, 296)]  # もう一度 and 終わる, where they stand once a game has ended
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def main():
@@ -41,31 +34,9 @@ def main():
                                capture_output=True, text=True, timeout=20)
         window = found.stdout.split()[0]
         end = time.monotonic() + seconds
+        player = RandomPlayer(window, rng, quits=True)  # the quit button ends the recording with its quit
         while time.monotonic() < end and game.poll() is None:
-            roll = rng.random()
-            if roll < 0.45:
-                xdotool("key", "--window", window, rng.choice(KEYS))
-            elif roll < 0.55:  # held long enough to repeat
-                key = rng.choice(KEYS[:4] + ["KP_8", "u"])
-                xdotool("keydown", "--window", window, key)
-                time.sleep(rng.uniform(0.3, 0.8))
-                xdotool("keyup", "--window", window, key)
-            elif roll < 0.6:
-                xdotool("keydown", "Shift_L")
-                xdotool("key", "--window", window, rng.choice(KEYS))
-                xdotool("keyup", "Shift_L")
-            elif roll < 0.63:
-                xdotool("key", "Num_Lock")
-            elif roll < 0.9:
-                xdotool("mousemove", "--window", window, str(rng.randrange(380)), str(rng.randrange(323)),
-                        "click", rng.choice(["1", "1", "1", "3"]))
-            elif roll < 0.99:  # the retry button; a click there before a game ends falls on the sea
-                x, y = BUTTONS[0]
-                xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
-            else:
-                x, y = BUTTONS[1]  # the quit button: ends the recording with its quit, if shown
-                xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
-            time.sleep(rng.uniform(0, 0.08))
+            player.step()
         if game.poll() is None:
             subprocess.run(["/usr/bin/python3", close_window, window], check=True)
         status = game.wait(10)

@@ -152,20 +152,30 @@ std::optional<Cue> decode(std::span<const unsigned char> data, const PcmLayout& 
 
 }  // namespace
 
+CueLoad cueFromBytes(std::span<const unsigned char> file) {
+  CueLoad result;
+  try {
+    const WavCheck check = checkWav(file);
+    if (check.fault != WavFault::none) {
+      result.problem = faultText(check.fault);
+      return result;
+    }
+    result.cue =
+        decode(file.subspan(check.layout.dataOffset, check.layout.dataSize), check.layout, result.problem);
+  } catch (const std::bad_alloc&) {
+    result.cue.reset();
+    result.problem = "not enough memory to hold it";
+  }
+  return result;
+}
+
 CueLoad loadCue(const std::string& path) {
   CueLoad result;
   try {
     const auto bytes = readSmallRegularFile(path, result.problem);
     if (!bytes) return result;
-    const WavCheck check = checkWav(*bytes);
-    if (check.fault != WavFault::none) {
-      result.problem = faultText(check.fault);
-      return result;
-    }
-    const std::span<const unsigned char> data(bytes->data() + check.layout.dataOffset, check.layout.dataSize);
-    result.cue = decode(data, check.layout, result.problem);
+    return cueFromBytes(*bytes);
   } catch (const std::bad_alloc&) {
-    result.cue.reset();
     result.problem = "not enough memory to hold it";
   }
   return result;

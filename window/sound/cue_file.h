@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct CueLoad {
 // Reads the file at path only if it is a regular file of at most kMaxCueFileBytes, and never more
 // bytes than its size said; opening it never waits (a FIFO, a device or a folder is refused).
 CueLoad loadCue(const std::string& path);
+
+// A cue from a whole file's bytes: checked as a WAV file, then converted to the stream's format.
+CueLoad cueFromBytes(std::span<const unsigned char> file);
 
 // What a cue that can't be played sounds like instead: a short soft beep.
 constexpr int kBeepHz = 1000;
