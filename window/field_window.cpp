@@ -51,7 +51,7 @@ FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds, 
   game_ =
       std::make_unique<Game>(field_, Seams{clock, random, sounds, log_ ? log_->banner(*banner_) : *banner_});
   keys_ = new KeyPreview(this, [this](int16_t code, int16_t shift) {
-    if (!replaying_) run({HandlerCall::Key, code}, [&] { game_->Form_Keyup(code, shift); });
+    runForPlayer({HandlerCall::Key, code}, [&] { game_->Form_Keyup(code, shift); });
   });
 
   swim_.setObjectName(QStringLiteral("timMove"));
@@ -84,9 +84,9 @@ void FieldWindow::buildChildren() {
       pxRect(field_.cmdRetry.Left, field_.cmdRetry.Top, field_.cmdRetry.Width, field_.cmdRetry.Height));
   // A key released on a button reaches Form_Keyup before the click it makes.
   connect(quit_, &QPushButton::clicked, this,
-          [this] { run({HandlerCall::Quit}, [&] { game_->cmdQuit_Click(); }); });
+          [this] { runForPlayer({HandlerCall::Quit}, [&] { game_->cmdQuit_Click(); }); });
   connect(retry_, &QPushButton::clicked, this,
-          [this] { run({HandlerCall::Retry}, [&] { game_->cmdRetry_Click(); }); });
+          [this] { runForPlayer({HandlerCall::Retry}, [&] { game_->cmdRetry_Click(); }); });
 
   for (int k = 0; k < 5; ++k) {
     PictureWidget::DragHooks hooks;
@@ -179,11 +179,10 @@ void FieldWindow::paintEvent(QPaintEvent* e) {
 void FieldWindow::mousePressEvent(QMouseEvent* e) {
   const float x = static_cast<float>(e->position().x() * kTwipsPerPixel);
   const float y = static_cast<float>(e->position().y() * kTwipsPerPixel);
-  if (replaying_) return;
   if (scene_.objectAt(x, y)) return;  // a drawn object takes the press, and nothing handles it
   const int16_t button = buttonCode(e->button());
   const int16_t shift = shiftState(e->modifiers());
-  run({HandlerCall::Press, 0, x, y}, [&] { game_->Form_Mousedown(button, shift, x, y); });
+  runForPlayer({HandlerCall::Press, 0, x, y}, [&] { game_->Form_Mousedown(button, shift, x, y); });
 }
 
 void FieldWindow::closeEvent(QCloseEvent* e) {

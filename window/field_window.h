@@ -57,6 +57,11 @@ class FieldWindow : public QWidget {
     if (log_) log_->ran(call, field_);
     refresh();
   }
+  // What the player's keys, presses and buttons ask for: nothing while a replay plays the game.
+  template <class Handler>
+  void runForPlayer(const HandlerCall& call, Handler handler) {
+    if (!replaying_) run(call, handler);
+  }
   // A key release held back to tell it from auto-repeat runs before any later event's handler.
   void takePendingKey();
   void buildSurface();

@@ -11,6 +11,7 @@
 #include "assets/assets.h"
 #include "assets/glyphs.h"
 #include "tests/window/window_fixture.h"
+#include "tools/dump.h"
 #include "window/banner.h"
 #include "window/looks.h"
 
@@ -56,6 +57,7 @@ class FieldWindowTest : public QObject {
   void movedSpriteLeavesNoTrailOnScreen();
   void bannerScrollStopsAtItsEnds();
   void artStaysCrispAtDevicePixelRatioTwo();
+  void aReplayRunsNothingThePlayerAsks();
 };
 
 void FieldWindowTest::fontNamesFindInstalledFaces() {
@@ -298,6 +300,28 @@ void FieldWindowTest::artStaysCrispAtDevicePixelRatioTwo() {
     for (int x = 0; x < art.width(); ++x)
       for (int d = 0; d < 4; ++d)
         QCOMPARE(big.pixel(2 * (200 + x) + d % 2, 2 * (20 + y) + d / 2), art.pixel(x, y));
+}
+
+// While a replay plays the game, the window's own timers, keys, presses and both buttons run nothing.
+void FieldWindowTest::aReplayRunsNothingThePlayerAsks() {
+  ShownWindow s;
+  s.w.game().make();  // the buttons are shown
+  s.f().timMove.Enabled = s.f().Timer1.Enabled = true;
+  s.w.startReplay();
+  QVERIFY(!s.w.findChild<QTimer*>(QStringLiteral("timMove"))->isActive());
+  QVERIFY(!s.w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+  const std::string before = dumpJson(s.f(), {});
+
+  s.press({340, 60});
+  s.release({340, 60});
+  s.keyUp(Qt::Key_Left, 1000);
+  s.keyUp(Qt::Key_Up, 2000);  // the held-back release of the one before comes out here
+  s.button(QString::fromStdString(s.f().cmdRetry.Caption))->click();
+  s.button(QString::fromStdString(s.f().cmdQuit.Caption))->click();
+  QCoreApplication::processEvents();
+
+  QCOMPARE(dumpJson(s.f(), {}), before);
+  QVERIFY(s.w.isVisible());
 }
 
 QTEST_MAIN(FieldWindowTest)
