@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <variant>
@@ -11,6 +15,8 @@
 #include "app/command_line.h"
 #include "app/replay.h"
 #include "rules/system_seams.h"
+#include "tools/check.h"
+#include "tools/text.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
 #include "window/first_frame.h"
@@ -49,18 +55,48 @@ QString cueFolder() {
   return QDir::cleanPath(beside.filePath(QStringLiteral(PIRUNAMO_DATA_FROM_EXE)));
 }
 
-// A recording to play back, read whole and checked as pirunamo-sim reads it; one line and nothing
-// when it cannot be.
-std::optional<std::vector<pirunamo::RecordedCommand>> readRecordingFile(const std::string& path) {
-  std::string error;
-  const std::optional<std::string> text = pirunamo::readScenarioFile(path, error);
-  if (!text) {
-    std::fprintf(stderr, "pirunamo: %s\n", error.c_str());
-    return std::nullopt;
+// A recording to play back: run whole first, as pirunamo-sim runs it, so that a file that cannot be
+// replayed gets one line before any window opens; then read again as it plays. What can be read only
+// once (a FIFO, a pipe) is copied to a temporary file first. Null, after one line, when it cannot.
+std::FILE* openRecording(const std::string& path) {
+  const std::string name = "'" + pirunamo::shown(path, 4096) + "'";
+  struct stat st{};
+  if (stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    std::fprintf(stderr, "pirunamo: waiting for a writer on %s\n", name.c_str());
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    std::fprintf(stderr, "pirunamo: cannot read %s: %s\n", name.c_str(), std::strerror(errno));
+    return nullptr;
   }
-  auto commands = pirunamo::readRecording(*text, error);
-  if (!commands) std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", path.c_str(), error.c_str());
-  return commands;
+  if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::FILE* copy = std::tmpfile();
+    char chunk[65536];
+    size_t n;
+    while (copy && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+      if (std::fwrite(chunk, 1, n, copy) != n) break;
+    const int readError = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (!copy || readError || std::fflush(copy) != 0) {
+      std::fprintf(stderr, "pirunamo: cannot read %s: %s\n", name.c_str(),
+                   std::strerror(readError ? readError : errno));
+      if (copy) std::fclose(copy);
+      return nullptr;
+    }
+    file = copy;
+    std::rewind(file);
+  }
+  pirunamo::LineSource lines(file);
+  if (const std::optional<pirunamo::ScenarioError> e = pirunamo::replayable(lines, name)) {
+    if (e->line)
+      std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", pirunamo::shown(path, 4096).c_str(),
+                   e->text().c_str());
+    else
+      std::fprintf(stderr, "pirunamo: %s\n", e->text().c_str());
+    std::fclose(file);
+    return nullptr;
+  }
+  std::rewind(file);
+  return file;
 }
 
 }  // namespace
@@ -69,8 +105,8 @@ int main(int argc, char** argv) {
   const auto command = pirunamo::app::readCommandLine(argc, argv);
   if (const int* status = std::get_if<int>(&command)) return *status;
   const pirunamo::app::PlayOptions& options = std::get<pirunamo::app::PlayOptions>(command);
-  std::optional<std::vector<pirunamo::RecordedCommand>> recording;
-  if (!options.replayFrom.empty() && !(recording = readRecordingFile(options.replayFrom))) return 2;
+  std::FILE* recording = nullptr;
+  if (!options.replayFrom.empty() && !(recording = openRecording(options.replayFrom))) return 2;
   if (!haveDisplay()) {
     std::fputs("pirunamo: no display to open the game window on (DISPLAY is not set)\n", stderr);
     return 2;
@@ -96,7 +132,7 @@ int main(int argc, char** argv) {
   std::optional<pirunamo::app::Replay> replay;
   std::optional<pirunamo::window::Recorder> recorder;
   if (recording) {
-    replay.emplace(std::move(*recording), sounds);
+    replay.emplace(recording, pirunamo::shown(options.replayFrom, 4096), sounds);
     clockSeam = &replay->seams;
     randomSeam = &replay->seams;
     soundSeam = &*replay;
@@ -120,8 +156,10 @@ int main(int argc, char** argv) {
     QObject::connect(&writeRecording, &QTimer::timeout, [&] { recorder->flush(); });
     writeRecording.start(1000);
   }
+  if (field.failed()) return 2;
   field.show();
-  const int status = app.exec();
+  int status = app.exec();
   if (recorder) recorder->finish(field.field());
+  if (replay && status == 0) status = replay->status();
   return status;
 }

@@ -1,27 +1,27 @@
 #include "app/replay.h"
 
-#include <cstdio>
+#include <utility>
 
 #include "tools/check.h"
 #include "tools/dump.h"
+#include "window/looks.h"
 
 namespace pirunamo::app {
-namespace {
 
-constexpr double kSwimMs = 30, kSwarmMs = 50;  // the periods of timMove and Timer1
-
-}  // namespace
-
-Replay::Replay(std::vector<RecordedCommand> commands, SoundCues& sounds)
-    : commands_(std::move(commands)), sounds_(sounds) {
-  for (; next_ < commands_.size() && commands_[next_].kind != RecordedCommand::Load; ++next_)
-    run(commands_[next_]);
-  ++next_;  // the window's own Form_Load is the `load`
+Replay::Replay(std::FILE* file, std::string name, SoundCues& sounds)
+    : file_(file),
+      name_(std::move(name)),
+      lines_(file),
+      reader_(lines_, ScenarioReader::Mode::Recording, name_),
+      playback_(reader_, seams),
+      sounds_(sounds) {
+  playback_.readToLoad();  // the window's own Form_Load is the `load`
 }
 
 void Replay::start(window::FieldWindow& window) {
   window_ = &window;
   window.startReplay();
+  title(QStringLiteral("replaying"));
   clock_.start();
   pace_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&pace_, &QTimer::timeout, [this] { catchUp(); });
@@ -43,65 +43,52 @@ BannerScroll& Replay::banner(BannerScroll& real) {
   return *this;
 }
 
+void Replay::run(const HandlerCall& call) {
+  if (call.kind == HandlerCall::Quit) printFinalState();  // the state the game is left in
+  window_->runHandler(call);
+}
+
+void Replay::dump(const Command& c) {
+  const std::optional<std::string> difference = departure(c, window_->field(), seams);
+  if (!difference || status_ != 0) return;
+  std::fprintf(stderr, "pirunamo: the replay departs from the recording at %s\n",
+               difference->c_str());
+  status_ = 1;
+  title(QStringLiteral("replaying, departed from the recording at line %1").arg(c.line));
+}
+
 void Replay::catchUp() {
-  const double now = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
-  while (next_ < commands_.size()) {
-    const RecordedCommand& c = commands_[next_];
-    if (c.kind == RecordedCommand::Swim || c.kind == RecordedCommand::Swarm) {
-      if (ticksLeft_ == 0) ticksLeft_ = c.count;
-      if (ticksLeft_ == 0) {  // `swim 0`
-        ++next_;
-        continue;
-      }
-      double& due = c.kind == RecordedCommand::Swim ? nextSwimMs_ : nextSwarmMs_;
-      due = std::max(due, lastMs_);
-      if (due > now) return;
-      lastMs_ = due;
-      due += c.kind == RecordedCommand::Swim ? kSwimMs : kSwarmMs;
-      window_->runHandler(
-          {c.kind == RecordedCommand::Swim ? window::HandlerCall::Swim : window::HandlerCall::Swarm});
-      if (--ticksLeft_ > 0) continue;
-    } else {
-      run(c);
-    }
-    ++next_;
+  // Nothing thrown may leave for the event loop: a failure ends the replay with its line.
+  try {
+    if (playback_.advance(static_cast<double>(clock_.nsecsElapsed()) / 1e6, *this)) return;
+  } catch (const ScenarioError& e) {
+    std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", name_.c_str(), e.text().c_str());
+    status_ = 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", name_.c_str(), e.what());
+    status_ = 2;
   }
   finish();
 }
 
-void Replay::run(const RecordedCommand& c) {
-  using window::HandlerCall;
-  switch (c.kind) {
-    case RecordedCommand::Clock: seams.clock = c.clock; break;
-    case RecordedCommand::Draws: seams.draws.insert(seams.draws.end(), c.draws.begin(), c.draws.end()); break;
-    case RecordedCommand::Key: window_->runHandler({HandlerCall::Key, c.code}); break;
-    case RecordedCommand::Press: window_->runHandler({HandlerCall::Press, 0, c.x, c.y}); break;
-    case RecordedCommand::Retry: window_->runHandler({HandlerCall::Retry}); break;
-    case RecordedCommand::Quit:
-      finish();
-      window_->runHandler({HandlerCall::Quit});
-      break;
-    case RecordedCommand::Dump: {
-      const std::string state = dumpJson(window_->field(), seams.takeCalls(), seams.takeLeftOut());
-      if (c.recordedState.empty() || differed_) break;
-      if (const auto difference = firstDifference(c.recordedState, state)) {
-        std::fprintf(stderr, "pirunamo: the replay differs from the recording at line %lld: %s\n", c.line,
-                     difference->c_str());
-        differed_ = true;
-      }
-      break;
-    }
-    default: break;
-  }
+void Replay::finish() {
+  pace_.stop();
+  printFinalState();
+  if (status_ == 0) std::fputs("pirunamo: the replay has ended as recorded\n", stderr);
+  title(status_ == 0   ? QStringLiteral("replay ended as recorded")
+        : status_ == 1 ? QStringLiteral("replay ended, departed from the recording")
+                       : QStringLiteral("replay stopped: the recording cannot be played on"));
 }
 
-void Replay::finish() {
-  if (!pace_.isActive()) return;
-  pace_.stop();
+void Replay::printFinalState() {
+  if (std::exchange(printed_, true)) return;
   // The state it ended in, for whoever started it; the window stays open on the result.
   std::printf("%s\n", dumpJson(window_->field(), {}).c_str());
   std::fflush(stdout);
-  if (!differed_) std::fputs("pirunamo: the replay has ended as recorded\n", stderr);
+}
+
+void Replay::title(const QString& state) {
+  if (window_) window_->setWindowTitle(window::kTitle + QStringLiteral(" — ") + state);
 }
 
 }  // namespace pirunamo::app

@@ -1,13 +1,14 @@
 // --replay: a recorded game played back in the window, in real time. Ticks and input come from the
-// file in their recorded order, paced at the timers' 30 and 50 ms; the player's own input is ignored.
+// file in their recorded order, paced as the window's timers would run them; the player's own input
+// is ignored.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <vector>
+#include <cstdio>
+#include <string>
 
-#include "tools/scenario.h"
-#include "tools/scripted_seams.h"
+#include "tools/playback.h"
 #include "window/field_window.h"
 
 namespace pirunamo::app {
@@ -15,33 +16,47 @@ namespace pirunamo::app {
 // Builds the window on the recording's clock and draws: pass it as the window's clock, random
 // source, sound cues and handler log. Cues are heard and scrolls seen as usual, and noted as
 // pirunamo-sim notes them, so that each state can be held to the recorded one.
-class Replay final : public window::HandlerLog, public SoundCues, public BannerScroll {
+class Replay final : public window::HandlerLog, public SoundCues, public BannerScroll, public Playback::Target {
  public:
-  // Gives the seams what the recording sets before `load`: build the window after this.
-  Replay(std::vector<RecordedCommand> commands, SoundCues& sounds);
+  // Reads what the recording sets before its `load` from file, which has passed replayable()
+  // and is read from where it stands (the replay closes it); name is how messages call it.
+  Replay(std::FILE* file, std::string name, SoundCues& sounds);
+  ~Replay() override { std::fclose(file_); }
+  Replay(const Replay&) = delete;
+  Replay& operator=(const Replay&) = delete;
   // Plays the rest back in the window, from now.
   void start(window::FieldWindow& window);
+  // The exit status it leaves: 0 when it ended as recorded, 1 when it departed from the recording,
+  // 2 when the file could not be played to its end.
+  int status() const { return status_; }
 
   ScriptedSeams seams;
   void play(std::string_view file) override;
   void scroll(int32_t chars, int32_t lines) override;
   BannerScroll& banner(BannerScroll& real) override;
   void begin() override {}
-  void ran(const window::HandlerCall&, const Playfield&) override {}
+  void ran(const HandlerCall&, const Playfield&) override {}
+
+  void run(const HandlerCall& call) override;
+  const Playfield& field() const override { return window_->field(); }
+  void dump(const Command& c) override;
 
  private:
   void catchUp();  // runs every command whose time has come
-  void run(const RecordedCommand& c);
   void finish();
+  void printFinalState();  // once, before a quit closes the window or at the end
+  void title(const QString& state);
 
-  std::vector<RecordedCommand> commands_;
+  std::FILE* file_;
+  std::string name_;
+  LineSource lines_;
+  ScenarioReader reader_;
+  Playback playback_;
   SoundCues& sounds_;
   BannerScroll* banner_ = nullptr;
   window::FieldWindow* window_ = nullptr;
-  size_t next_ = 0;
-  long long ticksLeft_ = 0;                                 // of the swim or swarm command at next_
-  double nextSwimMs_ = 30, nextSwarmMs_ = 50, lastMs_ = 0;  // the timeline the ticks keep
-  bool differed_ = false;
+  int status_ = 0;
+  bool printed_ = false;
   QElapsedTimer clock_;
   QTimer pace_;
 };

@@ -1,90 +1,161 @@
 #include "tools/check.h"
 
-#include <algorithm>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <sstream>
-#include <stdexcept>
 #include <vector>
 
-#include "tools/scenario.h"
+#include "tools/dump.h"
+#include "tools/playback.h"
+#include "tools/text.h"
 
 namespace pirunamo {
 namespace {
 
-std::string shortText(const nlohmann::json& v) {
-  std::string s = v.dump();
-  return s.size() > 80 ? s.substr(0, 77) + "..." : s;
-}
+using nlohmann::json;
 
-// A recorded state as read, or a discarded value when it is not one.
-nlohmann::json parseState(const std::string& recordedJson) {
-  // A state is an object of fields, lists and calls, three deep; what is nested much deeper is left
-  // out as it is read, since comparing it would recurse once per level.
-  constexpr int kDeepest = 16;
+// A state is an object of fields, lists and calls, three deep; what is nested much deeper is
+// refused as it is read, since comparing it would recurse once per level.
+constexpr int kDeepest = 16;
+
+struct Parsed {
+  json state;
+  std::optional<std::string> fault;
+};
+
+Parsed parseState(const std::string& text) {
   bool tooDeep = false;
-  const nlohmann::json::parser_callback_t shallow = [&](int depth, nlohmann::json::parse_event_t,
-                                                        nlohmann::json&) {
+  const json::parser_callback_t shallow = [&](int depth, json::parse_event_t, json&) {
     tooDeep = tooDeep || depth > kDeepest;
     return depth <= kDeepest;
   };
-  nlohmann::json state = nlohmann::json::parse(recordedJson, shallow, false);
-  if (tooDeep || !state.is_object()) return nlohmann::json(nlohmann::json::value_t::discarded);
-  return state;
+  Parsed p;
+  try {
+    p.state = json::parse(text, shallow);
+  } catch (const json::out_of_range&) {
+    p.fault = "the recorded state holds a number out of range";
+    return p;
+  } catch (const json::exception&) {
+    p.fault = "the recorded state is not a JSON object";
+    return p;
+  }
+  if (tooDeep) p.fault = "the recorded state is nested too deeply";
+  else if (!p.state.is_object()) p.fault = "the recorded state is not a JSON object";
+  return p;
 }
+
+// Every value that holds no further values, by its path ("/Label2/3/Left"); an empty list or
+// object nested in a state is a value of its own.
+void leaves(const json& v, const std::string& path, std::map<std::string, const json*>& out) {
+  if (v.is_structured() && !v.empty()) {
+    if (v.is_object())
+      for (const auto& [key, value] : v.items()) leaves(value, path + "/" + key, out);
+    else
+      for (size_t i = 0; i < v.size(); ++i) leaves(v[i], path + "/" + std::to_string(i), out);
+  } else if (!path.empty()) {
+    out.emplace(path, &v);
+  }
+}
+
+std::string shortText(const json& v) { return shown(v.dump(), 80); }
+
+// A game of the check's own; its dumps are held to the recorded states, or only taken.
+class CheckTarget final : public Playback::Target {
+ public:
+  CheckTarget(ScriptedSeams& seams, bool compare) : seams_(seams), compare_(compare) {}
+
+  void run(const HandlerCall& call) override {
+    if (call.kind == HandlerCall::Load) game_ = std::make_unique<Game>(field_, seams_.seams());
+    dispatch(*game_, call);
+  }
+  const Playfield& field() const override { return field_; }
+  void dump(const Command& c) override {
+    if (!compare_) {
+      seams_.takeCalls();
+      seams_.takeLeftOut();
+      return;
+    }
+    if (!c.recordedState.empty()) ++checked;
+    if (std::optional<std::string> d = departure(c, field_, seams_)) throw Departed{std::move(*d)};
+  }
+
+  struct Departed {
+    std::string where;
+  };
+  long long checked = 0;
+
+ private:
+  ScriptedSeams& seams_;
+  bool compare_;
+  Playfield field_;
+  std::unique_ptr<Game> game_;
+};
 
 }  // namespace
 
-bool isRecordedState(const std::string& recordedJson) { return !parseState(recordedJson).is_discarded(); }
+std::optional<std::string> stateFault(const std::string& recordedJson) { return parseState(recordedJson).fault; }
 
 std::optional<std::string> firstDifference(const std::string& recordedJson, const std::string& replayedJson) {
-  const nlohmann::json want = parseState(recordedJson);
-  if (want.is_discarded()) throw std::invalid_argument("not a JSON object");
-  const nlohmann::json flatWant = want.flatten();
-  const nlohmann::json flatGot = nlohmann::json::parse(replayedJson).flatten();
-  // Field by field, in the order the recording gives them; then any the replay has beyond them.
-  for (const auto& [field, value] : flatWant.items())
-    if (!flatGot.contains(field) || flatGot[field] != value)
-      return field + ": recorded " + shortText(value) + ", replayed " +
-             (flatGot.contains(field) ? shortText(flatGot[field]) : "nothing");
-  for (const auto& [field, value] : flatGot.items())
-    if (!flatWant.contains(field)) return field + ": recorded nothing, replayed " + shortText(value);
+  std::map<std::string, const json*> want, got;
+  const json recorded = parseState(recordedJson).state, replayed = json::parse(replayedJson);
+  leaves(recorded, "", want);
+  leaves(replayed, "", got);
+  // Field by field in the order of their paths; then any the replay has beyond them.
+  for (const auto& [field, value] : want) {
+    const auto it = got.find(field);
+    if (it == got.end() || *it->second != *value)
+      return shown(field, 200) + ": recorded " + shortText(*value) + ", replayed " +
+             (it == got.end() ? "nothing" : shortText(*it->second));
+  }
+  for (const auto& [field, value] : got)
+    if (!want.contains(field)) return shown(field, 200) + ": recorded nothing, replayed " + shortText(*value);
   return std::nullopt;
 }
 
-int checkRecording(const std::string& text, std::ostream& out, std::ostream& err) {
-  const std::vector<DumpLine> dumps = dumpLines(text);
-  if (std::ranges::none_of(dumps, [](const DumpLine& d) { return !d.recordedState.empty(); })) {
+std::optional<std::string> departure(const Command& dump, const Playfield& field, ScriptedSeams& seams) {
+  if (dump.recordedState.empty()) {
+    seams.takeCalls();
+    seams.takeLeftOut();
+    return std::nullopt;
+  }
+  const std::string state = dumpJson(field, seams.takeCalls(), seams.takeLeftOut());
+  const std::optional<std::string> difference = firstDifference(dump.recordedState, state);
+  if (!difference) return std::nullopt;
+  return "line " + std::to_string(dump.line) + ": the replay differs at " + *difference;
+}
+
+int checkRecording(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName) {
+  ScenarioReader reader(lines, ScenarioReader::Mode::Recording, sourceName);
+  ScriptedSeams seams;
+  CheckTarget target(seams, true);
+  try {
+    Playback::playWhole(reader, seams, target);
+  } catch (const CheckTarget::Departed& d) {
+    err << d.where << '\n';
+    return 1;
+  } catch (const ScenarioError& e) {
+    err << (e.line ? "" : "pirunamo-sim: ") << e.text() << '\n';
+    return 2;
+  }
+  if (target.checked == 0) {
     err << "pirunamo-sim: no recorded state to check (a `dump` line followed by a `# {...}` comment)\n";
     return 2;
   }
-  std::istringstream in(text);
-  std::ostringstream printed;
-  if (const int status = runScenario(in, printed, err); status != 0) return status;
-
-  std::vector<std::string> replayed;
-  std::istringstream lines(printed.str());
-  for (std::string line; std::getline(lines, line);)
-    if (line != "{\"unloaded\":true}") replayed.push_back(line);
-
-  int checked = 0;
-  for (size_t k = 0; k < dumps.size() && k < replayed.size(); ++k) {
-    if (dumps[k].recordedState.empty()) continue;
-    std::optional<std::string> difference;
-    try {
-      difference = firstDifference(dumps[k].recordedState, replayed[k]);
-    } catch (const std::invalid_argument&) {
-      err << "line " << dumps[k].line + 1 << ": the recorded state is not a JSON object\n";
-      return 2;
-    }
-    if (difference) {
-      err << "line " << dumps[k].line << ": the replay differs at " << *difference << '\n';
-      return 1;
-    }
-    ++checked;
-  }
-  out << "pirunamo-sim: the replay agrees with all " << checked << " recorded states\n";
+  out << "pirunamo-sim: the replay agrees with all " << target.checked << " recorded states\n";
   return 0;
+}
+
+std::optional<ScenarioError> replayable(LineSource& lines, const std::string& sourceName) {
+  ScenarioReader reader(lines, ScenarioReader::Mode::Recording, sourceName);
+  ScriptedSeams seams;
+  CheckTarget target(seams, false);
+  try {
+    Playback::playWhole(reader, seams, target);
+  } catch (const ScenarioError& e) {
+    return e;
+  }
+  return std::nullopt;
 }
 
 }  // namespace pirunamo

@@ -1,11 +1,43 @@
 // pirunamo-sim: runs a scenario against the game rules and prints the playfield's state, or
 // checks a recording of the game against the states the window recorded in it.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
-#include <sstream>
+#include <new>
 #include <string_view>
 
 #include "tools/check.h"
 #include "tools/scenario.h"
+#include "tools/text.h"
+
+namespace {
+
+int run(bool check, const char* path) {
+  std::FILE* file = stdin;
+  std::string name = "standard input";
+  if (path) {
+    name = "'" + pirunamo::shown(path, 4096) + "'";
+    // Opening a FIFO waits for a writer: say so rather than wait in silence.
+    struct stat st{};
+    if (stat(path, &st) == 0 && S_ISFIFO(st.st_mode))
+      std::cerr << "pirunamo-sim: waiting for a writer on " << name << std::endl;
+    file = std::fopen(path, "rb");
+    if (!file) {
+      std::cerr << "pirunamo-sim: cannot read " << name << ": " << std::strerror(errno) << '\n';
+      return 2;
+    }
+  }
+  pirunamo::LineSource lines(file);
+  const int status = check ? pirunamo::checkRecording(lines, std::cout, std::cerr, name)
+                           : pirunamo::runScenario(lines, std::cout, std::cerr, name);
+  if (path) std::fclose(file);
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
@@ -14,14 +46,11 @@ int main(int argc, char** argv) {
     std::cerr << "usage: pirunamo-sim [SCENARIO] | pirunamo-sim --check RECORDING\n";
     return 2;
   }
-  if (argc == 1) return pirunamo::runScenario(std::cin, std::cout, std::cerr);
-  std::string error;
-  const std::optional<std::string> text = pirunamo::readScenarioFile(argv[check ? 2 : 1], error);
-  if (!text) {
-    std::cerr << "pirunamo-sim: " << error << '\n';
+  try {
+    return run(check, argc == 1 ? nullptr : argv[check ? 2 : 1]);
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    std::cerr << "pirunamo-sim: out of memory\n";
     return 2;
   }
-  if (check) return pirunamo::checkRecording(*text, std::cout, std::cerr);
-  std::istringstream in(*text);
-  return pirunamo::runScenario(in, std::cout, std::cerr);
 }

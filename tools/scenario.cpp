@@ -3,48 +3,23 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <istream>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "tools/check.h"
 #include "tools/dump.h"
+#include "tools/playback.h"
 #include "tools/scripted_seams.h"
 
 namespace pirunamo {
 namespace {
 
-struct ScenarioError {
-  std::string message;
-};
-
-[[noreturn]] void fail(std::string message) { throw ScenarioError{std::move(message)}; }
-
-// A word as a message shows it: control bytes escaped, and cut short after 40 bytes (a path after
-// more).
-std::string shown(std::string_view word, size_t longest = 40) {
-  std::string out;
-  for (size_t i = 0; i < word.size() && i < longest; ++i) {
-    const auto c = static_cast<unsigned char>(word[i]);
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (word.size() > longest) out += "...";
-  return out;
-}
+[[noreturn]] void fail(std::string message) { throw ScenarioError{0, std::move(message)}; }
 
 // The words of a scenario line, a command first; a '#' starts a comment.
 using Words = std::vector<std::string_view>;
@@ -220,263 +195,202 @@ std::pair<float, float> pressOf(const Words& w) {
   return {toSingle(x), toSingle(y)};
 }
 
-// Lines are read up to a bound, so that a file without line ends cannot take all the memory.
-constexpr size_t kLongestLine = size_t{1} << 20;
-enum class Got { Line, End, TooLong };
-
-Got nextLine(std::istream& in, std::string& line) {
-  line.clear();
-  std::streambuf* buf = in.rdbuf();
-  if (!buf) return Got::End;
-  for (;;) {
-    const int c = buf->sbumpc();
-    if (c == std::char_traits<char>::eof()) return line.empty() ? Got::End : Got::Line;
-    if (c == '\n') return Got::Line;
-    if (line.size() == kLongestLine) return Got::TooLong;
-    line += static_cast<char>(c);
-  }
-}
-
-class Runner {
+// The game pirunamo-sim plays: created at `load`, with each dump printed as it comes.
+class SimTarget final : public Playback::Target {
  public:
-  explicit Runner(std::ostream& out) : out_(out) {}
+  SimTarget(ScriptedSeams& seams, std::ostream& out) : seams_(seams), out_(out) {}
 
-  void line(const Words& w) {
-    struct Command {
-      std::string_view name;
-      bool needsGame;  // refused before load
-      void (Runner::*run)(const Words&);
-    };
-    static constexpr Command kCommands[] = {
-        {"clock", false, &Runner::clock}, {"draws", false, &Runner::draws},    {"load", false, &Runner::load},
-        {"swim", true, &Runner::swim},    {"swarm", true, &Runner::swarm},     {"key", true, &Runner::key},
-        {"press", true, &Runner::press},  {"retry", true, &Runner::retry},     {"quit", true, &Runner::quit},
-        {"set", true, &Runner::set},      {"picture", true, &Runner::picture}, {"dump", true, &Runner::dump},
-    };
-    const std::string_view cmd = w[0];
-    if (quit_) fail("'" + shown(cmd) + "' after quit");
-    const Command* c = std::ranges::find(kCommands, cmd, &Command::name);
-    if (c == std::end(kCommands)) fail("unknown command '" + shown(cmd) + "'");
-    if (c->needsGame && !game_) fail("'" + shown(cmd) + "' before load");
-    (this->*c->run)(w);
+  void run(const HandlerCall& call) override {
+    if (call.kind == HandlerCall::Load) game_ = std::make_unique<Game>(field_, seams_.seams());
+    dispatch(*game_, call);
+    if (call.kind == HandlerCall::Quit) print("{\"unloaded\":true}");
+  }
+  const Playfield& field() const override { return field_; }
+  void dump(const Command&) override {
+    print(dumpJson(field_, seams_.takeCalls(), seams_.takeLeftOut()));
+  }
+  void change(const Command& c) override { pirunamo::change(field_, c); }
+
+  // Dumps that could not be written are an error, not a success.
+  struct WriteFailed {};
+  void flushed() {
+    out_.flush();
+    if (!out_) throw WriteFailed{};
   }
 
  private:
-  // Runs fn as many times as the optional count says, once without one.
-  template <typename Fn>
-  void repeat(const Words& w, Fn fn) {
-    for (long long k = 0, n = countOf(w); k < n; ++k) fn();
+  void print(const std::string& line) {
+    out_ << line << '\n';
+    if (!out_) throw WriteFailed{};
   }
 
-  void clock(const Words& w) { seams_.clock = clockOf(w); }
-
-  void draws(const Words& w) {
-    const std::vector<double> add = drawsOf(w);
-    seams_.draws.insert(seams_.draws.end(), add.begin(), add.end());
-  }
-
-  void load(const Words& w) {
-    arity(w, 0);
-    if (game_) fail("second load");
-    field_ = std::make_unique<Playfield>();
-    game_ = std::make_unique<Game>(*field_, seams_.seams());
-    game_->Form_Load();
-  }
-
-  void swim(const Words& w) {
-    repeat(w, [&] { game_->timMove_Timer(); });
-  }
-
-  void swarm(const Words& w) {
-    repeat(w, [&] { game_->Timer1_Timer(); });
-  }
-
-  void key(const Words& w) {
-    arity(w, 1);
-    game_->Form_Keyup(integerAs<int16_t>(w[1]), 0);
-  }
-
-  void press(const Words& w) {
-    const auto [x, y] = pressOf(w);
-    game_->Form_Mousedown(1, 0, x, y);
-  }
-
-  void retry(const Words& w) {
-    arity(w, 0);
-    game_->cmdRetry_Click();
-  }
-
-  void quit(const Words& w) {
-    arity(w, 0);
-    game_->cmdQuit_Click();
-    quit_ = true;
-    out_ << "{\"unloaded\":true}\n";
-  }
-
-  void set(const Words& w) {
-    arity(w, 2);
-    const std::string_view name = w[1], value = w[2];
-    const IndexedName n = splitName(name);
-    for (const Settable& s : kSettable) {
-      if (s.base != n.base || s.rest != n.rest || (s.elements == 0 && n.index)) continue;
-      if (s.elements > 0 && !n.index) fail("missing index in '" + shown(name) + "'");
-      if (s.elements > 0 && *n.index >= s.elements) fail("index out of range in '" + shown(name) + "'");
-      return s.store(*field_, n.index.value_or(0), value);
-    }
-    fail("unknown name '" + shown(name) + "'");
-  }
-
-  void picture(const Words& w) {
-    arity(w, 2);
-    if (w[1] != "imgLurro") fail("unknown image '" + shown(w[1]) + "': only imgLurro takes a picture");
-    const Image* source = imageNamed(*field_, w[2]);
-    if (!source) fail("unknown image '" + shown(w[2]) + "'");
-    field_->imgLurro.setPicture(source->picture());
-  }
-
-  void dump(const Words& w) {
-    arity(w, 0);
-    out_ << dumpJson(*field_, seams_.takeCalls(), seams_.takeLeftOut()) << '\n';
-  }
-
+  ScriptedSeams& seams_;
   std::ostream& out_;
-  ScriptedSeams seams_;
-  std::unique_ptr<Playfield> field_;
+  Playfield field_;
   std::unique_ptr<Game> game_;
-  bool quit_ = false;
 };
 
 }  // namespace
 
-std::optional<std::string> readScenarioFile(const std::string& path, std::string& error) {
-  constexpr std::streamsize kLargest = std::streamsize{64} << 20;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "cannot read '" + shown(path, 4096) + "': Is a directory";
-    return std::nullopt;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read '" + shown(path, 4096) + "'";
-    return std::nullopt;
-  }
-  std::string text;
-  char chunk[65536];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-    if (static_cast<std::streamsize>(text.size()) + file.gcount() > kLargest) {
-      error = "cannot read '" + shown(path, 4096) + "': larger than 64 MiB";
-      return std::nullopt;
-    }
-    text.append(chunk, static_cast<size_t>(file.gcount()));
-  }
-  if (file.bad()) {
-    error = "cannot read '" + shown(path, 4096) + "'";
-    return std::nullopt;
-  }
-  return text;
+ScenarioReader::ScenarioReader(LineSource& lines, Mode mode, std::string sourceName)
+    : lines_(lines), mode_(mode), sourceName_(std::move(sourceName)) {}
+
+void ScenarioReader::readAhead() {
+  aheadGot_ = lines_.next(ahead_);
+  aheadNumber_ = lines_.number();
+  haveAhead_ = true;
 }
 
-std::vector<DumpLine> dumpLines(const std::string& text) {
-  std::vector<DumpLine> out;
-  std::istringstream in(text);
-  std::string line;
-  bool afterDump = false;
-  for (long long number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (afterDump && line.rfind("# {", 0) == 0) out.back().recordedState = line.substr(2);
-    const Words w = words(line);
-    afterDump = w.size() == 1 && w[0] == "dump";
-    if (afterDump) out.push_back({number, {}});
-  }
-  return out;
-}
-
-std::optional<std::vector<RecordedCommand>> readRecording(const std::string& text, std::string& error) {
-  {  // pirunamo-sim's own reading first, so that a bad file gets the same message
-    std::istringstream in(text);
-    std::ostringstream out, err;
-    if (runScenario(in, out, err) != 0) {
-      error = err.str();
-      if (!error.empty() && error.back() == '\n') error.pop_back();
-      return std::nullopt;
+std::optional<Command> ScenarioReader::next() {
+  for (;;) {
+    if (!haveAhead_) readAhead();
+    haveAhead_ = false;
+    const long long number = aheadNumber_;
+    switch (aheadGot_) {
+      case LineSource::Got::End:
+        if (mode_ == Mode::Recording && !loaded_)
+          throw ScenarioError{number + 1, "the recording ends before its 'load'"};
+        return std::nullopt;
+      case LineSource::Got::Failed:
+        throw ScenarioError{0, "cannot read " + sourceName_ + ": " + lines_.failure()};
+      case LineSource::Got::TooLong:
+        throw ScenarioError{number, "line longer than " + std::to_string(LineSource::kLongestLine) + " bytes"};
+      case LineSource::Got::Line: break;
     }
-  }
-  static constexpr std::pair<std::string_view, RecordedCommand::Kind> kKinds[] = {
-      {"clock", RecordedCommand::Clock}, {"draws", RecordedCommand::Draws}, {"load", RecordedCommand::Load},
-      {"swim", RecordedCommand::Swim},   {"swarm", RecordedCommand::Swarm}, {"key", RecordedCommand::Key},
-      {"press", RecordedCommand::Press}, {"retry", RecordedCommand::Retry}, {"quit", RecordedCommand::Quit},
-      {"dump", RecordedCommand::Dump}};
-  std::vector<RecordedCommand> out;
-  std::istringstream in(text);
-  std::string line;
-  for (long long number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const Words w = words(line);
-    if (w.empty()) continue;
-    const auto* kind =
-        std::ranges::find(kKinds, w[0], &std::pair<std::string_view, RecordedCommand::Kind>::first);
-    if (kind == std::end(kKinds)) {
-      error = "line " + std::to_string(number) + ": a recording holds no '" + shown(w[0]) + "'";
-      return std::nullopt;
-    }
-    RecordedCommand c;
-    c.kind = kind->second;
-    c.line = number;
-    switch (c.kind) {
-      case RecordedCommand::Clock: c.clock = clockOf(w); break;
-      case RecordedCommand::Draws: c.draws = drawsOf(w); break;
-      case RecordedCommand::Swim:
-      case RecordedCommand::Swarm: c.count = countOf(w); break;
-      case RecordedCommand::Key: c.code = integerAs<int16_t>(w[1]); break;
-      case RecordedCommand::Press: std::tie(c.x, c.y) = pressOf(w); break;
-      default: break;
-    }
-    out.push_back(std::move(c));
-  }
-  const std::vector<DumpLine> states = dumpLines(text);
-  auto state = states.begin();
-  for (RecordedCommand& c : out) {
-    if (c.kind != RecordedCommand::Dump || state == states.end()) continue;
-    c.recordedState = (state++)->recordedState;
-    if (!c.recordedState.empty() && !isRecordedState(c.recordedState)) {
-      error = "line " + std::to_string(c.line + 1) + ": the recorded state is not a JSON object";
-      return std::nullopt;
-    }
-  }
-  return out;
-}
-
-int runScenario(std::istream& in, std::ostream& out, std::ostream& err) {
-  Runner runner(out);
-  std::string text;
-  // The output is checked as it goes: dumps that could not be written are an error, not a success.
-  const auto written = [&] {
-    out.flush();
-    if (out) return true;
-    err << "pirunamo-sim: cannot write the dumps to standard output\n";
-    return false;
-  };
-  for (long long number = 1;; ++number) {
-    const Got got = nextLine(in, text);
-    if (got == Got::End) break;
+    std::swap(text_, ahead_);
+    std::optional<Command> c;
     try {
-      if (got == Got::TooLong) fail("line longer than " + std::to_string(kLongestLine) + " bytes");
-      if (!text.empty() && text.back() == '\r') text.pop_back();
-      const Words w = words(text);
-      if (w.empty()) continue;
-      runner.line(w);
-      if (!out && !written()) return 2;
-    } catch (const ScenarioError& e) {
-      if (!written()) return 2;
-      err << "line " << number << ": " << e.message << '\n';
-      return 2;
-    } catch (const NoDrawQueued& e) {
-      if (!written()) return 2;
-      err << "line " << number << ": " << e.what() << '\n';
+      c = command(text_);
+    } catch (ScenarioError& e) {
+      e.line = number;
+      throw;
+    }
+    if (!c) continue;
+    c->line = number;
+    if (c->kind == Command::Dump && mode_ == Mode::Recording) {
+      // The state the window had, written on the line after the dump.
+      readAhead();
+      if (aheadGot_ == LineSource::Got::Line && ahead_.starts_with("# {")) {
+        haveAhead_ = false;
+        c->recordedState = ahead_.substr(2);
+        if (const std::optional<std::string> fault = stateFault(c->recordedState))
+          throw ScenarioError{aheadNumber_, *fault};
+      }
+    }
+    return c;
+  }
+}
+
+std::optional<Command> ScenarioReader::command(const std::string& text) {
+  const Words w = words(text);
+  if (w.empty()) return std::nullopt;
+  const std::string_view word = w[0];
+  if (quit_) fail("'" + shown(word) + "' after quit");
+  Command c;
+  if (const auto* h = std::find(std::begin(kHandlerWords), std::end(kHandlerWords), word);
+      h != std::end(kHandlerWords)) {
+    c.kind = Command::Handler;
+    c.call.kind = static_cast<HandlerCall::Kind>(h - std::begin(kHandlerWords));
+  } else if (word == "clock") {
+    c.kind = Command::Clock;
+  } else if (word == "draws") {
+    c.kind = Command::Draws;
+  } else if (word == "set") {
+    c.kind = Command::Set;
+  } else if (word == "picture") {
+    c.kind = Command::Picture;
+  } else if (word == "dump") {
+    c.kind = Command::Dump;
+  } else {
+    fail("unknown command '" + shown(word) + "'");
+  }
+  if (mode_ == Mode::Recording && (c.kind == Command::Set || c.kind == Command::Picture))
+    fail("a recording holds no '" + shown(word) + "'");
+  const bool before = c.kind == Command::Clock || c.kind == Command::Draws ||
+                      (c.kind == Command::Handler && c.call.kind == HandlerCall::Load);
+  if (!before && !loaded_) fail("'" + shown(word) + "' before load");
+
+  switch (c.kind) {
+    case Command::Clock: c.clock = clockOf(w); break;
+    case Command::Draws: c.draws = drawsOf(w); break;
+    case Command::Set:
+    case Command::Picture:
+      arity(w, 2);
+      c.name = w[1];
+      c.value = w[2];
+      break;
+    case Command::Dump:
+      arity(w, 0);
+      handlersSinceDump_ = 0;
+      break;
+    case Command::Handler:
+      switch (c.call.kind) {
+        case HandlerCall::Load:
+          arity(w, 0);
+          if (loaded_) fail("second load");
+          loaded_ = true;
+          break;
+        case HandlerCall::Swim:
+        case HandlerCall::Swarm: c.count = countOf(w); break;
+        case HandlerCall::Key:
+          arity(w, 1);
+          c.call.code = integerAs<int16_t>(w[1]);
+          break;
+        case HandlerCall::Press: std::tie(c.call.x, c.call.y) = pressOf(w); break;
+        case HandlerCall::Retry: arity(w, 0); break;
+        case HandlerCall::Quit:
+          arity(w, 0);
+          quit_ = true;
+          break;
+      }
+      handlersSinceDump_ += c.count;
+      if (mode_ == Mode::Recording && handlersSinceDump_ > kHandlersPerDump)
+        fail("more than " + std::to_string(kHandlersPerDump) +
+             " handlers since the last dump, where a recording has one");
+      break;
+  }
+  return c;
+}
+
+void change(Playfield& field, const Command& c) {
+  if (c.kind == Command::Picture) {
+    if (c.name != "imgLurro") fail("unknown image '" + shown(c.name) + "': only imgLurro takes a picture");
+    const Image* source = imageNamed(field, c.value);
+    if (!source) fail("unknown image '" + shown(c.value) + "'");
+    field.imgLurro.setPicture(source->picture());
+    return;
+  }
+  const IndexedName n = splitName(c.name);
+  for (const Settable& s : kSettable) {
+    if (s.base != n.base || s.rest != n.rest || (s.elements == 0 && n.index)) continue;
+    if (s.elements > 0 && !n.index) fail("missing index in '" + shown(c.name) + "'");
+    if (s.elements > 0 && *n.index >= s.elements) fail("index out of range in '" + shown(c.name) + "'");
+    return s.store(field, n.index.value_or(0), c.value);
+  }
+  fail("unknown name '" + shown(c.name) + "'");
+}
+
+int runScenario(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName) {
+  ScenarioReader reader(lines, ScenarioReader::Mode::Scenario, sourceName);
+  ScriptedSeams seams;
+  SimTarget target(seams, out);
+  try {
+    Playback::playWhole(reader, seams, target);
+    target.flushed();
+    return 0;
+  } catch (const SimTarget::WriteFailed&) {
+  } catch (const ScenarioError& e) {
+    try {
+      target.flushed();
+    } catch (const SimTarget::WriteFailed&) {
+      err << "pirunamo-sim: cannot write the dumps to standard output\n";
       return 2;
     }
+    err << (e.line ? "" : "pirunamo-sim: ") << e.text() << '\n';
+    return 2;
   }
-  return written() ? 0 : 2;
+  err << "pirunamo-sim: cannot write the dumps to standard output\n";
+  return 2;
 }
 
 }  // namespace pirunamo

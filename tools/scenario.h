@@ -1,4 +1,5 @@
-// The scenario language of pirunamo-sim: one command per line, run against the rules.
+// The scenario language of pirunamo-sim, and the recordings written in it: one command per line,
+// read and checked one at a time, so that a file of any length needs the memory of one line.
 #pragma once
 
 #include <iosfwd>
@@ -7,40 +8,66 @@
 #include <vector>
 
 #include "rules/clock_time.h"
+#include "tools/handler_call.h"
+#include "tools/text.h"
 
 namespace pirunamo {
 
-// Runs a whole scenario; dumps go to out, the first error to err as "line N: ...".
-// Returns the exit status: 0, or 2 after an error.
-int runScenario(std::istream& in, std::ostream& out, std::ostream& err);
+// The recorder writes a `dump` with the state after every so many handlers, so a recording never
+// runs more than this many between two dumps: a replay's cost is bounded by the file's length.
+constexpr long long kHandlersPerDump = 2000;
 
-// A scenario or recording file read whole (at most 64 MiB; an hour's recording is a few MB), or
-// nothing and why not: "cannot read 'PATH': Is a directory".
-std::optional<std::string> readScenarioFile(const std::string& path, std::string& error);
-
-// Every `dump` line of a scenario in order, with the state a recording wrote beside it: the
-// `# {...}` comment on the line after it, or nothing.
-struct DumpLine {
+// Why a file cannot be run: at a line ("line 3: unknown command 'jump'") or as a whole
+// (line 0: "cannot read 'x.scn': Is a directory").
+struct ScenarioError {
   long long line = 0;
-  std::string recordedState;
+  std::string message;
+  std::string text() const { return line ? "line " + std::to_string(line) + ": " + message : message; }
 };
-std::vector<DumpLine> dumpLines(const std::string& text);
 
-// One command of a recording, read as pirunamo-sim reads it.
-struct RecordedCommand {
-  enum Kind { Clock, Draws, Load, Swim, Swarm, Key, Press, Retry, Quit, Dump } kind = Load;
+// One command of a scenario, checked.
+struct Command {
+  enum Kind { Clock, Draws, Handler, Set, Picture, Dump } kind = Handler;
   long long line = 0;
   OleDate clock{};            // Clock
   std::vector<double> draws;  // Draws
-  long long count = 1;        // Swim, Swarm
-  int16_t code = 0;           // Key
-  float x = 0, y = 0;         // Press, in twips
-  std::string recordedState;  // Dump: the state written beside it, if any
+  HandlerCall call;           // Handler
+  long long count = 1;        // Handler: how many ticks a `swim N` or `swarm N` runs
+  std::string name, value;    // Set: the name and its value; Picture: the image and its source
+  std::string recordedState;  // Dump: the `# {...}` a recording wrote on the next line, if any
 };
 
-// A whole recording, for the window to play back: the file must replay in pirunamo-sim and hold
-// only what a recording holds (no `set` or `picture`). Otherwise nothing, and a "line N: ..."
-// message in error.
-std::optional<std::vector<RecordedCommand>> readRecording(const std::string& text, std::string& error);
+class ScenarioReader {
+ public:
+  // A recording holds only what the recorder writes: no `set` or `picture`, a `load`, at most
+  // kHandlersPerDump handlers between dumps, and a JSON object as each recorded state.
+  enum class Mode { Scenario, Recording };
+  ScenarioReader(LineSource& lines, Mode mode, std::string sourceName);
+
+  // The next command, or nothing at the end. Throws ScenarioError.
+  std::optional<Command> next();
+
+ private:
+  std::optional<Command> command(const std::string& text);
+  void readAhead();
+
+  LineSource& lines_;
+  Mode mode_;
+  std::string sourceName_;
+  std::string text_, ahead_;
+  bool haveAhead_ = false;
+  LineSource::Got aheadGot_ = LineSource::Got::End;
+  long long aheadNumber_ = 0;
+  bool loaded_ = false, quit_ = false;
+  long long handlersSinceDump_ = 0;
+};
+
+// Runs a whole scenario; dumps go to out, the first error to err as "line N: ...". Returns the
+// exit status: 0, or 2 after an error.
+int runScenario(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName);
+
+// Sets a value as a rule would (`set NAME VALUE`), or gives the picture of another image to
+// imgLurro (`picture imgLurro SOURCE`). Throws ScenarioError without a line.
+void change(Playfield& field, const Command& c);
 
 }  // namespace pirunamo

@@ -1,12 +1,14 @@
 #include "window/field_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <cstdio>
 
 #include "assets/assets.h"
 #include "window/banner.h"
@@ -142,15 +144,15 @@ void FieldWindow::startReplay() {
 }
 
 void FieldWindow::runHandler(const HandlerCall& call) {
-  switch (call.kind) {
-    case HandlerCall::Load: run(call, [&] { game_->Form_Load(); }); break;
-    case HandlerCall::Swim: run(call, [&] { game_->timMove_Timer(); }); break;
-    case HandlerCall::Swarm: run(call, [&] { game_->Timer1_Timer(); }); break;
-    case HandlerCall::Key: run(call, [&] { game_->Form_Keyup(call.code, 0); }); break;
-    case HandlerCall::Press: run(call, [&] { game_->Form_Mousedown(1, 0, call.x, call.y); }); break;
-    case HandlerCall::Retry: run(call, [&] { game_->cmdRetry_Click(); }); break;
-    case HandlerCall::Quit: run(call, [&] { game_->cmdQuit_Click(); }); break;
-  }
+  run(call, [&] { dispatch(*game_, call); });
+}
+
+void FieldWindow::stopOnFault(const std::exception& e) {
+  std::fprintf(stderr, "pirunamo: the game has stopped: %s\n", e.what());
+  fault_ = true;
+  swim_.stop();
+  swarm_.stop();
+  QCoreApplication::exit(2);
 }
 
 bool FieldWindow::event(QEvent* e) {

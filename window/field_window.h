@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <exception>
 #include <memory>
 
 #include "rules/game.h"
@@ -40,6 +41,8 @@ class FieldWindow : public QWidget {
   // Runs the handler a call names (a key with no Shift, a press with the left button), then
   // refresh()es.
   void runHandler(const HandlerCall& call);
+  // Whether a handler failed; the window then runs nothing more, and the program ends with status 2.
+  bool failed() const { return fault_; }
 
  protected:
   bool event(QEvent* e) override;
@@ -49,14 +52,23 @@ class FieldWindow : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // Every handler runs here, and nothing it throws reaches the event loop: the game stops with
+  // one line and exit status 2, or a replay, which runs the handlers itself, gets it back.
   template <class Handler>
   void run(const HandlerCall& call, Handler handler) {
+    if (fault_) return;
     takePendingKey();
     if (log_) log_->begin();
-    handler();
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      if (replaying_) throw;
+      return stopOnFault(e);
+    }
     if (log_) log_->ran(call, field_);
     refresh();
   }
+  void stopOnFault(const std::exception& e);
   // What the player's keys, presses and buttons ask for: nothing while a replay plays the game.
   template <class Handler>
   void runForPlayer(const HandlerCall& call, Handler handler) {
@@ -82,6 +94,7 @@ class FieldWindow : public QWidget {
 
   HandlerLog* log_ = nullptr;
   bool replaying_ = false;
+  bool fault_ = false;
   std::unique_ptr<Game> game_;
   KeyPreview* keys_ = nullptr;
   QTimer swim_{this}, swarm_{this};  // named timMove and Timer1

@@ -2,19 +2,11 @@
 // them through.
 #pragma once
 
-#include <cstdint>
-
 #include "rules/playfield.h"
 #include "rules/seams.h"
+#include "tools/handler_call.h"
 
 namespace pirunamo::window {
-
-// A handler the window runs, as a recording names it.
-struct HandlerCall {
-  enum Kind { Load, Swim, Swarm, Key, Press, Retry, Quit } kind = Load;
-  int16_t code = 0;    // Key: the key code
-  float x = 0, y = 0;  // Press: where, in twips
-};
 
 class HandlerLog {
  public:

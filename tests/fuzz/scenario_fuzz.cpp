@@ -1,14 +1,17 @@
 // Any bytes through the reader that pirunamo-sim, --check and --replay share: as a scenario, as a
-// recording for the window, and as a recording checked against the states written in it.
+// recording checked against the states written in it, and as a recording played back at the
+// timers' pace through the same playback and dispatch as the window's replay.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "tools/check.h"
+#include "tools/playback.h"
 #include "tools/scenario.h"
 
 namespace {
@@ -32,14 +35,51 @@ bool asksTooManyTicks(std::string_view text) {
   return false;
 }
 
+// The window as a replay drives it: each handler through dispatch(), each dump held to its state.
+class WindowLike final : public pirunamo::Playback::Target {
+ public:
+  explicit WindowLike(pirunamo::ScriptedSeams& seams) : seams_(seams) {
+    game_ = std::make_unique<pirunamo::Game>(field_, seams_.seams());
+  }
+  void run(const pirunamo::HandlerCall& call) override { dispatch(*game_, call); }
+  const pirunamo::Playfield& field() const override { return field_; }
+  void dump(const pirunamo::Command& c) override { (void)departure(c, field_, seams_); }
+
+ private:
+  pirunamo::ScriptedSeams& seams_;
+  pirunamo::Playfield field_;
+  std::unique_ptr<pirunamo::Game> game_;
+};
+
+void replayPaced(std::string_view text) {
+  pirunamo::LineSource lines(text);
+  pirunamo::ScenarioReader reader(lines, pirunamo::ScenarioReader::Mode::Recording, "the input");
+  pirunamo::ScriptedSeams seams;
+  pirunamo::Playback playback(reader, seams);
+  try {
+    if (!playback.readToLoad()) return;
+    WindowLike window(seams);  // built after what comes before `load`, as the window is
+    playback.load(window);
+    for (double ms = 0; playback.advance(ms, window); ms += 17) {
+    }
+  } catch (const pirunamo::ScenarioError&) {
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (asksTooManyTicks(text)) return -1;  // not kept in the corpus either
-  std::string error;
-  (void)pirunamo::readRecording(text, error);  // runs it as pirunamo-sim does first
   std::ostringstream out, err;
-  (void)pirunamo::checkRecording(text, out, err);
+  {
+    pirunamo::LineSource lines(text);
+    (void)pirunamo::runScenario(lines, out, err, "the input");
+  }
+  {
+    pirunamo::LineSource lines(text);
+    (void)pirunamo::checkRecording(lines, out, err, "the input");
+  }
+  replayPaced(text);
   return 0;
 }

@@ -2,7 +2,9 @@
 # what it expects. Either SCENARIO is a file: its dumps must equal NAME.out beside it (nothing if
 # there is none), and its lines "#! status N" and "#! stderr TEXT" give the exit status and error
 # (0 and none by default). Or CASE names a case of the table CASES (see errors.txt): it must exit
-# with status 2, print nothing, and the case's message on standard error.
+# with status 2 (or its "#! status N"), print nothing, and the case's message on standard error.
+# With CHECK set, the case runs through `SIM --check`; with REPLAY set to the game, through
+# `REPLAY --replay` with no display, whose message names the file first.
 if(DEFINED CASE)
   file(READ ${CASES} table)
   string(FIND "${table}" "\n== ${CASE}: " at)
@@ -28,11 +30,22 @@ if(DEFINED CASE)
   string(LENGTH "== ${CASE}: " skip)
   string(SUBSTRING "${head}" ${skip} -1 message)
 
-  set(SCENARIO ${CMAKE_CURRENT_BINARY_DIR}/errors/${CASE}.scn)
+  string(REGEX REPLACE "\n+$" "\n" script "${script}")  # the blank lines between cases
+  if(script STREQUAL "\n")
+    set(script "")
+  endif()
+  get_filename_component(table_name ${CASES} NAME_WE)
+  set(SCENARIO ${CMAKE_CURRENT_BINARY_DIR}/${table_name}/${CASE}.scn)
   file(WRITE ${SCENARIO} "${script}")
   set(name ${CASE})
   set(want_status 2)
+  if(script MATCHES "(^|\n)#! status ([0-9]+)")
+    set(want_status ${CMAKE_MATCH_2})
+  endif()
   set(want_err "${message}\n")
+  if(DEFINED REPLAY)
+    set(want_err "pirunamo: cannot replay ${SCENARIO}: ${message}\n")
+  endif()
   set(want_out "")
 else()
   get_filename_component(dir ${SCENARIO} DIRECTORY)
@@ -53,7 +66,14 @@ else()
   endif()
 endif()
 
-execute_process(COMMAND ${SIM} ${SCENARIO} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(DEFINED REPLAY)
+  execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${REPLAY} --replay ${SCENARIO}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+elseif(DEFINED CHECK)
+  execute_process(COMMAND ${SIM} --check ${SCENARIO} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+else()
+  execute_process(COMMAND ${SIM} ${SCENARIO} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+endif()
 
 if(NOT status STREQUAL want_status)
   message(FATAL_ERROR "${SCENARIO}: exit status ${status}, expected ${want_status}\nstderr: ${err}")

@@ -19,7 +19,7 @@ row() {  # row STATUS MESSAGE ARGS...
     failed=1
   fi
 }
-row 2 "pirunamo: cannot read '$dir/missing.scn'" --replay "$dir/missing.scn"
+row 2 "pirunamo: cannot read '$dir/missing.scn': No such file or directory" --replay "$dir/missing.scn"
 row 2 "pirunamo: cannot read '$dir': Is a directory" --replay "$dir"
 row 2 "pirunamo: cannot replay $dir/no_draw.scn: line 1: no draw queued" --replay "$dir/no_draw.scn"
 row 2 "pirunamo: cannot replay $dir/with_set.scn: line 3: a recording holds no 'set'" --replay "$dir/with_set.scn"
@@ -27,7 +27,17 @@ row 2 "pirunamo: --record and --replay cannot be used together" --record "$dir/a
 printf 'draws 0.1\nload\ndump\n# {not json\n' >"$dir/not_json.scn"
 row 2 "pirunamo: cannot replay $dir/not_json.scn: line 4: the recorded state is not a JSON object" --replay "$dir/not_json.scn"
 { printf 'draws 0.1\nload\ndump\n# {"a":'; yes '[' | head -n 200000 | tr -d '\n'; yes ']' | head -n 200000 | tr -d '\n'; echo '}'; } >"$dir/deep.scn"
-row 2 "pirunamo: cannot replay $dir/deep.scn: line 4: the recorded state is not a JSON object" --replay "$dir/deep.scn"
+row 2 "pirunamo: cannot replay $dir/deep.scn: line 4: the recorded state is nested too deeply" --replay "$dir/deep.scn"
 printf 'draws 0.1\nload\ndump\n' >"$dir/good.scn"
 row 2 "pirunamo: no display to open the game window on (DISPLAY is not set)" --replay "$dir/good.scn"
+# A FIFO is read whole and checked before any window, after the wait for its writer is said.
+rm -f "$dir/game.fifo" && mkfifo "$dir/game.fifo"
+(sleep 0.5; cat "$dir/good.scn" >"$dir/game.fifo") &
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" --replay "$dir/game.fifo" 2>&1 >/dev/null)
+want="pirunamo: waiting for a writer on '$dir/game.fifo'
+pirunamo: no display to open the game window on (DISPLAY is not set)"
+if [ "$said" != "$want" ]; then
+  echo "FAIL: pirunamo --replay FIFO said '$said'"
+  failed=1
+fi
 exit $failed

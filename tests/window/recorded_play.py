@@ -3,7 +3,8 @@
 for a while with random keys (arrows, the keypad with NumLock on and off, 789/UIO/JKL, held keys
 that repeat, Shift held) and random clicks everywhere, the buttons included once a game has ended,
 with --record; then pirunamo-sim --check must agree with every state the window recorded, and
---replay, twice, must end both times in the state the window recorded last.
+--replay, twice, must end both times in the state the window recorded last, saying so in its title.
+A replay that departs from its recording ends with status 1, as --check does, and says so too.
 
     recorded_play.py PIRUNAMO PIRUNAMO_SIM CLOSE_WINDOW [SECONDS]
 """
@@ -60,6 +61,53 @@ def main():
     if finals[0].split(',"calls":')[0] != recorded.split(',"calls":')[0]:
         keep(recording, "the replay did not end in the recorded state")
     print("recorded_play.py: both replays ended in the recorded state")
+    departs(folder, env)
+
+
+def departs(folder, env):
+    """A recording whose one state the replay cannot reach: status 1, and the title says so."""
+    start = "draws 0.1\nload\ndump\n"
+    state = subprocess.run([sim], input=start, capture_output=True, text=True, check=True).stdout
+    recording = os.path.join(folder, "departs.scn")
+    with open(recording, "w") as f:
+        f.write(start + "# " + state.replace('"Left":2370,', '"Left":2385,', 1))
+    game = subprocess.Popen([game_exe, "--replay", recording], env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    try:
+        game.stdout.readline()
+        title = wait_for_title("departed from the recording")
+        close_all()
+        game.wait(10)
+    finally:
+        if game.poll() is None:
+            game.kill()
+    said = game.stderr.read()
+    wanted = "pirunamo: the replay departs from the recording at line 3: the replay differs at /imgLurro/Left"
+    if game.returncode != 1 or wanted not in said or title is None:
+        sys.exit(f"recorded_play.py: a departing replay ended with status {game.returncode}, "
+                 f"title {title!r}, saying: {said}")
+    print(f"recorded_play.py: a departing replay ended with status 1, titled {title!r}")
+
+
+def wait_for_title(ending):
+    """The game's window title once it contains ending, or None after 10 s."""
+    end = time.monotonic() + 10
+    while time.monotonic() < end:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "pirunamo"],
+                               capture_output=True, text=True)
+        for window in found.stdout.split():
+            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True).stdout
+            if ending in name:
+                return name.strip()
+        time.sleep(0.1)
+    return None
+
+
+def close_all():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "pirunamo"],
+                           capture_output=True, text=True, timeout=20)
+    for window in found.stdout.split():
+        subprocess.run(["/usr/bin/python3", close_window, window], check=False)
 
 
 def keep(recording, why):
@@ -74,18 +122,17 @@ def replay(recording, env):
                             stderr=subprocess.PIPE, text=True)
     try:
         final = game.stdout.readline().strip()  # printed when the replay has ended
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "pirunamo"],
-                               capture_output=True, text=True, timeout=20)
-        for window in found.stdout.split():
-            subprocess.run(["/usr/bin/python3", close_window, window], check=False)
+        title = wait_for_title("replay ended as recorded")
+        close_all()
         game.wait(10)
     finally:
         if game.poll() is None:
             game.kill()
     said = game.stderr.read()
     sys.stdout.write(said)
-    if game.returncode != 0 or "the replay has ended as recorded" not in said:
-        keep(recording, f"the replay ended with status {game.returncode} and did not say it ended as recorded")
+    if game.returncode != 0 or "the replay has ended as recorded" not in said or title is None:
+        keep(recording, f"the replay ended with status {game.returncode} and did not say it ended as recorded"
+                        " on standard error and in its title")
     return final
 
 

@@ -84,6 +84,11 @@ std::string readAll(const std::string& path) {
   return text.str();
 }
 
+int checkText(const std::string& text, std::ostream& out, std::ostream& err) {
+  LineSource lines(text);
+  return checkRecording(lines, out, err, "the recording");
+}
+
 std::string scratchPath(const char* name) { return ::testing::TempDir() + name; }
 
 }  // namespace
@@ -97,7 +102,7 @@ TEST(Recorder, ALongGameReplaysToEveryStateTheWindowRecorded) {
   }
   const std::string text = readAll(path);
   std::ostringstream out, err;
-  EXPECT_EQ(checkRecording(text, out, err), 0) << err.str();
+  EXPECT_EQ(checkText(text, out, err), 0) << err.str();
   EXPECT_NE(out.str().find("all 5 recorded states"), std::string::npos)
       << out.str();  // every 2000, and the end
   for (const char* line : {"\nclock ", "\ndraws ", "\nswarm 2\n", "\nkey ", "\npress ", "\nretry\n"})
@@ -108,7 +113,7 @@ TEST(Recorder, ALongGameReplaysToEveryStateTheWindowRecorded) {
   const size_t draws = edited.find("\ndraws ") + 7;
   edited.replace(draws, edited.find_first_of(" \n", draws) - draws, "0.5");
   std::ostringstream out2, err2;
-  EXPECT_EQ(checkRecording(edited, out2, err2), 1);
+  EXPECT_EQ(checkText(edited, out2, err2), 1);
   EXPECT_NE(err2.str().find("the replay differs at /"), std::string::npos) << err2.str();
 }
 
@@ -123,7 +128,7 @@ TEST(Recorder, AQuitEndsTheFileAfterTheStateItLeaves) {
   const std::string text = readAll(path);
   EXPECT_TRUE(text.ends_with("\nquit\n")) << text.substr(text.size() - 40);
   std::ostringstream out, err;
-  EXPECT_EQ(checkRecording(text, out, err), 0) << err.str();
+  EXPECT_EQ(checkText(text, out, err), 0) << err.str();
 }
 
 TEST(Recorder, AFileThatCannotBeWrittenCostsOneMessageAndThePlayGoesOn) {

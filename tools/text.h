@@ -1,0 +1,44 @@
+// Text from outside as the simulator and the replay take it: lines read in bounded memory from a
+// file, standard input or a string, and words shown safely in messages.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace pirunamo {
+
+// A word as a message shows it: every control character (C0, DEL, C1) and every byte that is not
+// part of a UTF-8 character escaped as \xNN, and cut after `longest` bytes on a character boundary.
+std::string shown(std::string_view word, size_t longest = 40);
+
+// The lines of a scenario or recording, one at a time, so that a file of any length is read in the
+// memory of its longest line. A UTF-8 byte-order mark before the first line is passed over.
+class LineSource {
+ public:
+  static constexpr size_t kLongestLine = size_t{1} << 20;
+  enum class Got { Line, End, TooLong, Failed };
+
+  // Reads file (not closed here); a read that fails is named with strerror.
+  explicit LineSource(std::FILE* file);
+  explicit LineSource(std::string_view text);
+
+  // The next line without its "\n" or "\r\n". TooLong: the line is longer than kLongestLine.
+  // Failed: the source could not be read (failure() says why).
+  Got next(std::string& line);
+  long long number() const { return number_; }  // of the line last returned
+  const std::string& failure() const { return failure_; }
+
+ private:
+  bool fill();  // false at the end or on a failure
+
+  std::FILE* file_ = nullptr;
+  std::string_view text_;
+  char buffer_[65536];
+  size_t at_ = 0, end_ = 0;
+  long long number_ = 0;
+  bool failed_ = false;
+  std::string failure_;
+};
+
+}  // namespace pirunamo
