@@ -58,14 +58,14 @@ class FieldWindow : public QWidget {
   void run(const HandlerCall& call, Handler handler) {
     if (fault_) return;
     takePendingKey();
-    if (log_) log_->begin();
     try {
+      if (log_) log_->begin();
       handler();
+      if (log_) log_->ran(call, field_);
     } catch (const std::exception& e) {
       if (replaying_) throw;
       return stopOnFault(e);
     }
-    if (log_) log_->ran(call, field_);
     refresh();
   }
   void stopOnFault(const std::exception& e);

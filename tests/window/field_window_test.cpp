@@ -58,6 +58,7 @@ class FieldWindowTest : public QObject {
   void bannerScrollStopsAtItsEnds();
   void artStaysCrispAtDevicePixelRatioTwo();
   void aReplayRunsNothingThePlayerAsks();
+  void aHandlerThatThrowsStopsTheGameInsteadOfReachingTheEventLoop();
 };
 
 void FieldWindowTest::fontNamesFindInstalledFaces() {
@@ -322,6 +323,31 @@ void FieldWindowTest::aReplayRunsNothingThePlayerAsks() {
 
   QCOMPARE(dumpJson(s.f(), {}), before);
   QVERIFY(s.w.isVisible());
+}
+
+// A random source that gives out after a few numbers, as a replay's would at the end of its draws.
+class RunningDry final : public RandomSource {
+ public:
+  double draw() override {
+    if (left_-- == 0) throw std::runtime_error("no draw queued");
+    return 0.5;
+  }
+  void reseed(OleDate) override {}
+
+ private:
+  int left_ = 3;
+};
+
+void FieldWindowTest::aHandlerThatThrowsStopsTheGameInsteadOfReachingTheEventLoop() {
+  StillClock clock;
+  RunningDry random;
+  QuietCues sounds;
+  FieldWindow w(clock, random, sounds);  // Form_Load takes what there is, and more
+  QVERIFY(w.failed());
+  const std::string after = dumpJson(w.field(), {});
+  w.runHandler({HandlerCall::Swarm});  // nothing more runs
+  QCOMPARE(dumpJson(w.field(), {}), after);
+  QVERIFY(!w.findChild<QTimer*>(QStringLiteral("timMove"))->isActive());
 }
 
 QTEST_MAIN(FieldWindowTest)

@@ -71,20 +71,10 @@ def departs(folder, env):
     recording = os.path.join(folder, "departs.scn")
     with open(recording, "w") as f:
         f.write(start + "# " + state.replace('"Left":2370,', '"Left":2385,', 1))
-    game = subprocess.Popen([game_exe, "--replay", recording], env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True)
-    try:
-        game.stdout.readline()
-        title = wait_for_title("departed from the recording")
-        close_all()
-        game.wait(10)
-    finally:
-        if game.poll() is None:
-            game.kill()
-    said = game.stderr.read()
+    status, _, title, said = play_back(recording, env, "departed from the recording")
     wanted = "pirunamo: the replay departs from the recording at line 3: the replay differs at /imgLurro/Left"
-    if game.returncode != 1 or wanted not in said or title is None:
-        sys.exit(f"recorded_play.py: a departing replay ended with status {game.returncode}, "
+    if status != 1 or wanted not in said or title is None:
+        sys.exit(f"recorded_play.py: a departing replay ended with status {status}, "
                  f"title {title!r}, saying: {said}")
     print(f"recorded_play.py: a departing replay ended with status 1, titled {title!r}")
 
@@ -116,22 +106,28 @@ def keep(recording, why):
     sys.exit(f"recorded_play.py: {why}; the recording is kept in {kept}")
 
 
-def replay(recording, env):
-    """Plays the recording back in the window; returns the state it ends in, closing the window."""
+def play_back(recording, env, ending):
+    """Plays the recording back in the window until its title ends as told, then closes it; returns
+    the exit status, the state it printed, the title (None if it never came) and standard error."""
     game = subprocess.Popen([game_exe, "--replay", recording], env=env, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True)
     try:
         final = game.stdout.readline().strip()  # printed when the replay has ended
-        title = wait_for_title("replay ended as recorded")
+        title = wait_for_title(ending)
         close_all()
         game.wait(10)
     finally:
         if game.poll() is None:
             game.kill()
-    said = game.stderr.read()
+    return game.returncode, final, title, game.stderr.read()
+
+
+def replay(recording, env):
+    """Plays the recording back in the window; returns the state it ends in."""
+    status, final, title, said = play_back(recording, env, "replay ended as recorded")
     sys.stdout.write(said)
-    if game.returncode != 0 or "the replay has ended as recorded" not in said or title is None:
-        keep(recording, f"the replay ended with status {game.returncode} and did not say it ended as recorded"
+    if status != 0 or "the replay has ended as recorded" not in said or title is None:
+        keep(recording, f"the replay ended with status {status} and did not say it ended as recorded"
                         " on standard error and in its title")
     return final
 
