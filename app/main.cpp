@@ -132,7 +132,13 @@ int main(int argc, char** argv) {
   std::optional<pirunamo::app::Replay> replay;
   std::optional<pirunamo::window::Recorder> recorder;
   if (recording) {
-    replay.emplace(recording, pirunamo::shown(options.replayFrom, 4096), sounds);
+    try {
+      replay.emplace(recording, pirunamo::shown(options.replayFrom, 4096), sounds);
+    } catch (const pirunamo::ScenarioError& e) {  // the file changed since it was checked
+      std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", pirunamo::shown(options.replayFrom, 4096).c_str(),
+                   e.text().c_str());
+      return 2;
+    }
     clockSeam = &replay->seams;
     randomSeam = &replay->seams;
     soundSeam = &*replay;
