@@ -46,6 +46,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)  # reads recorded states back for pirunamo-sim --check
+find_package(fmt REQUIRED)  # the shortest decimal of a number in a dump
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse libpulse-simple)
 pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)

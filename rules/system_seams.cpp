@@ -1,14 +1,28 @@
 #include "rules/system_seams.h"
 
-#include <bit>
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 
 namespace pirunamo {
+namespace {
+
+// The local time of t, by the platform's thread-safe call.
+std::tm localTime(std::time_t t) {
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &t);
+#else
+  localtime_r(&t, &local);
+#endif
+  return local;
+}
+
+}  // namespace
 
 OleDate SystemClock::now() {
   const std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
+  const std::tm local = localTime(t);
   const CivilTime c{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                     local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};  // no leap second
   return toOleDate(c).value_or(OleDate{});
@@ -37,7 +51,10 @@ double SystemRandom::draw() {
 void SystemRandom::reseed(OleDate clockReading) {
   // Added to the state, not put in its place: an unchanged clock reading never brings back
   // an earlier sequence.
-  uint64_t z = std::bit_cast<uint64_t>(clockReading.days) + 0x9e3779b97f4a7c15ULL;
+  uint64_t z = 0;
+  static_assert(sizeof z == sizeof clockReading.days);
+  std::memcpy(&z, &clockReading.days, sizeof z);
+  z += 0x9e3779b97f4a7c15ULL;
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   state_ += z ^ (z >> 31);

@@ -8,6 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libpulse-dev libsamplerate0-dev nlohmann-json3-dev
+  libfmt-dev libfast-float-dev
   fonts-ipafont-gothic fonts-liberation2 fontconfig
   python3 python3-fonttools
   xvfb xauth xdotool x11-utils imagemagick python3-xlib

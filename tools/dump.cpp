@@ -1,8 +1,10 @@
 #include "tools/dump.h"
 
-#include <charconv>
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace pirunamo {
 namespace {
@@ -49,9 +51,33 @@ std::string clockText(OleDate d) { return quoted(formatCivil(toCivil(d))); }
 template <std::floating_point T>
 std::string shortest(T v) {
   if (!std::isfinite(v)) return "null";
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  // fmt finds the fewest digits that read back as v; they are laid out as C++'s to_chars does:
+  // plain or with an exponent, whichever is shorter, plain on a tie.
+  const std::string s = fmt::format("{}", v);
+  const bool negative = s.front() == '-';
+  const size_t e = s.find('e');
+  const std::string mantissa = s.substr(negative, e == std::string::npos ? std::string::npos : e - negative);
+  const size_t dot = mantissa.find('.');
+  std::string digits = dot == std::string::npos ? mantissa : mantissa.substr(0, dot) + mantissa.substr(dot + 1);
+  // The value is 0.DIGITS times ten to the power point.
+  long point = static_cast<long>(dot == std::string::npos ? mantissa.size() : dot) +
+               (e == std::string::npos ? 0 : std::stol(s.substr(e + 1)));
+  const size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return negative ? "-0" : "0";
+  digits.erase(0, first);
+  point -= static_cast<long>(first);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  const long n = static_cast<long>(digits.size());
+
+  std::string plain;
+  if (point <= 0) plain = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+  else if (point >= n) plain = fmt::format("{:.0f}", std::fabs(v));  // a whole number: all its digits are exact
+  else plain = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+  const long exponent = point - 1;
+  std::string scientific = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + "e" +
+                           (exponent < 0 ? "-" : "+") + (std::labs(exponent) < 10 ? "0" : "") +
+                           std::to_string(std::labs(exponent));
+  return (negative ? "-" : "") + (plain.size() <= scientific.size() ? plain : scientific);
 }
 template std::string shortest(float);
 template std::string shortest(double);

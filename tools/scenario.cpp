@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fast_float/fast_float.h>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -63,9 +64,12 @@ double decimal(std::string_view w) {
                      digits.find_first_not_of("0123456789.-+eE") == std::string_view::npos &&
                      digits.find_first_of("0123456789") != std::string_view::npos;
   double v = 0;
-  const auto res =
-      std::from_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::general);
-  if (!plain || res.ec != std::errc() || res.ptr != digits.data() + digits.size() || !std::isfinite(v))
+  const auto res = fast_float::from_chars(digits.data(), digits.data() + digits.size(), v);
+  // A number too small for a double reads as zero: out of range, as one too large is.
+  const std::string_view mantissa = digits.substr(0, digits.find_first_of("eE"));
+  const bool underflow = v == 0 && mantissa.find_first_of("123456789") != std::string_view::npos;
+  if (!plain || res.ec != std::errc() || res.ptr != digits.data() + digits.size() || !std::isfinite(v) ||
+      underflow)
     fail("bad number '" + shown(w) + "'");
   return v;
 }
