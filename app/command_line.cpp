@@ -54,7 +54,7 @@ std::variant<int, PlayOptions> readCommandLine(int argc, char** argv) {
                                    QStringLiteral("Show the version."));
   const QCommandLineOption record(
       QStringLiteral("record"),
-      QStringLiteral("Write every move of the game to <file>, which pirunamo-sim replays and checks."),
+      QStringLiteral("Record every move of the game in <file>, for --replay."),
       QStringLiteral("file"));
   const QCommandLineOption replay(
       QStringLiteral("replay"),
