@@ -50,6 +50,7 @@ constexpr Entry kEntries[] = {
     {"background", "background", Turn::None},
     {"emblem", "emblem", Turn::None},
     {"icon", "icon", Turn::None},
+    {"icon48", "icon48", Turn::None},
     {"cursor", "cursor", Turn::None},
 };
 
@@ -68,7 +69,7 @@ QImage load(const Entry& e) {
   const std::string_view f = e.file;
   if (f == "emblem")
     img = img.convertToFormat(QImage::Format_Indexed8);
-  else if (f == "icon" || f == "cursor")
+  else if (f == "icon" || f == "icon48" || f == "cursor")
     img = img.convertToFormat(QImage::Format_ARGB32);
   else
     img = img.convertToFormat(QImage::Format_RGB32);

@@ -13,7 +13,8 @@ void init();
 
 // The picture shown by the named object, at its exact pixel size; a null QImage for an unknown name.
 // Sprites and spears are opaque RGB32 on the sea colour; the emblem is an 8-bit palette picture on white;
-// the icon and the cursor are ARGB32 with transparent pixels (the cursor's hotspot is (0, 0)).
+// the icons ("icon" 32 px, "icon48") and the cursor are ARGB32 with transparent pixels (the cursor's
+// hotspot is (0, 0)).
 QImage picture(std::string_view objectName);
 
 // Registers the jellyfish glyph font (U+E009, U+E00A, U+E00B) and returns its family name (empty on failure).

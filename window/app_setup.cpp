@@ -1,17 +1,17 @@
 #include "window/app_setup.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 #include "assets/assets.h"
 #include "assets/glyphs.h"
+#include "window/button_style.h"
 #include "window/looks.h"
 
 namespace pirunamo::window {
 
 void setUpApplication() {
   // Flat grey bevels, the look of the window's layout; also the cheapest scroll bars to repaint.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  QApplication::setStyle(new ButtonStyle);
   assets::init();
   const QStringList faces = assets::gothicFaces();
   QFont::insertSubstitutions(kGothic, faces);

@@ -15,6 +15,7 @@
 #include "window/key_preview.h"
 #include "window/looks.h"
 #include "window/picture_widget.h"
+#include "window/pointer.h"
 #include "window/retry_button.h"
 #include "window/virtual_keys.h"
 
@@ -46,7 +47,7 @@ FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds, 
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setWindowIcon(QIcon(art("icon")));
-  setCursor(QCursor(art("cursor"), 0, 0));
+  keepPointer(this, assets::picture("cursor"));
   buildSurface();
   buildChildren();
 

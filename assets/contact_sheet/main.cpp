@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
       "Picture1(4)",       "emblem",          "background"};
   for (const char* n : names)
     tiles.push_back({QString::fromLatin1(n), zoom(pirunamo::assets::picture(n), kZoom)});
-  for (const char* n : {"icon", "cursor"}) {
+  for (const char* n : {"icon", "icon48", "cursor"}) {
     const QImage img = pirunamo::assets::picture(n);
     tiles.push_back({QStringLiteral("%1 (4x)").arg(QLatin1String(n)), onChecks(zoom(img, kZoom))});
     tiles.push_back({QStringLiteral("%1 (1x)").arg(QLatin1String(n)), onChecks(img)});

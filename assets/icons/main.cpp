@@ -1,6 +1,6 @@
 // Writes the game's icon into a hicolor icon theme folder at every size a desktop asks for, scaled
-// from the 32 x 32 seal by whole factors, so the pixel art stays crisp (16 px and its multiples from
-// the seal halved; 22 and 24 px are the 16 px one on a transparent square):
+// from the 32 x 32 seal by whole factors, so the pixel art stays crisp (16 px from the seal halved;
+// 22 and 24 px are the 16 px one on a transparent square; 48 px is a seal drawn at that size):
 //   pirunamo-icons OUT_DIR NAME     writes OUT_DIR/hicolor/SxS/apps/NAME.png
 #include <QDir>
 #include <QGuiApplication>
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
       {22, centred(small, 22)},
       {24, centred(small, 24)},
       {32, seal},
-      {48, scaled(small, 3)},
+      {48, pirunamo::assets::picture("icon48").convertToFormat(QImage::Format_ARGB32)},
       {64, scaled(seal, 2)},
       {128, scaled(seal, 4)},
       {256, scaled(seal, 8)},

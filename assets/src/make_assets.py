@@ -35,6 +35,7 @@ def pictures():
     yield "spear", spear.draw(), None
     yield "emblem", emblem.draw(), None
     yield "icon", seal.icon(), seal.PALETTE
+    yield "icon48", seal.icon48(), seal.PALETTE
     yield "cursor", seal.cursor(), seal.PALETTE
     for k in (0, 1):
         yield "mermaid_left_%d" % k, sprite(mermaid.left(k)), None

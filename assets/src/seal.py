@@ -38,6 +38,41 @@ UO = [
     "#...#...#..#",
 ]
 
+# The same two characters for the 48 px icon: one-pixel strokes again, with half as much room between them.
+HITO48 = [
+    "........#.......",
+    "........#.......",
+    "........#.......",
+    "........#.......",
+    "........#.......",
+    "........#.......",
+    "........##......",
+    ".......#..#.....",
+    "......#....#....",
+    ".....#......#...",
+    "....#........#..",
+    "...#..........#.",
+    "..#............##",
+]
+UO48 = [
+    ".....#............",
+    "....#########.....",
+    "...#........#.....",
+    "..#........#......",
+    "..##############..",
+    "..#.....#......#..",
+    "..#.....#......#..",
+    "..##############..",
+    "..#.....#......#..",
+    "..#.....#......#..",
+    "..##############..",
+    "..................",
+    "..................",
+    "..#...#....#...#..",
+    ".#....#.....#...#.",
+    "#.....#.....#....#",
+]
+
 
 def ring(c, centre, r, colour):
     """A one-pixel circle about a point between pixels, one octant mirrored eight ways."""
@@ -53,12 +88,22 @@ def ring(c, centre, r, colour):
         dx += 1
 
 
-def icon():
-    c = Canvas(32, 32, CLEAR)
-    ring(c, 16.0, 14.6, RED)
-    c.rows(HITO, {"#": RED}, 10, 4)
-    c.rows(UO, {"#": RED}, 10, 15)
+def stamp(side, radius, hito, hito_at, uo, uo_at):
+    """A ring about the middle of a clear square, with 人 and 魚 at their top-left corners."""
+    c = Canvas(side, side, CLEAR)
+    ring(c, side / 2, radius, RED)
+    c.rows(hito, {"#": RED}, *hito_at)
+    c.rows(uo, {"#": RED}, *uo_at)
     return c
+
+
+def icon():
+    return stamp(32, 14.6, HITO, (10, 4), UO, (10, 15))
+
+
+def icon48():
+    """The seal drawn afresh at 48 px, where neither halving nor doubling the 32 px one lands."""
+    return stamp(48, 22.2, HITO48, (15, 7), UO48, (15, 23))
 
 
 def cursor():

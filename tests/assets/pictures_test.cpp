@@ -45,7 +45,7 @@ TEST(Pictures, WindowPicturesHaveTheirSizes) {
   const struct {
     const char* name;
     int w, h;
-  } cases[] = {{"background", 380, 280}, {"emblem", 88, 79}, {"icon", 32, 32}, {"cursor", 32, 32}};
+  } cases[] = {{"background", 380, 280}, {"emblem", 88, 79}, {"icon", 32, 32}, {"icon48", 48, 48}, {"cursor", 32, 32}};
   for (const auto& c : cases) {
     EXPECT_EQ(pic(c.name).size(), QSize(c.w, c.h)) << c.name;
   }
@@ -169,6 +169,27 @@ TEST(Pictures, IconAndCursorAreTransparentBeyondTheirDrawing) {
   EXPECT_GT(iconInk, 80);
   EXPECT_EQ(qAlpha(cursor.pixel(0, 0)), 255);  // the hotspot is the tip of an arm
   EXPECT_EQ(qAlpha(cursor.pixel(31, 31)), 0);
+}
+
+// The desktop icons as the build writes them: from 32 px up, the seal's strokes are side / 32 pixels
+// thick, rounded up; a thicker block of ink is strokes run together into a blob.
+TEST(Pictures, DesktopIconsKeepTheSealsStrokesThin) {
+  for (const int side : {32, 48, 64, 128, 256}) {
+    const QString file = QStringLiteral(PIRUNAMO_ICON_DIR "/hicolor/%1x%1/apps/" PIRUNAMO_APP_ID ".png").arg(side);
+    const QImage icon(file);
+    ASSERT_EQ(icon.size(), QSize(side, side)) << qPrintable(file);
+    const int thick = (side + 31) / 32 + 1;  // a block this many pixels square is too thick
+    auto inked = [&](int x, int y) { return qAlpha(icon.pixel(x, y)) != 0; };
+    int blocks = 0;
+    for (int y = 0; y + thick <= side; ++y)
+      for (int x = 0; x + thick <= side; ++x) {
+        bool all = true;
+        for (int dy = 0; dy < thick && all; ++dy)
+          for (int dx = 0; dx < thick && all; ++dx) all = inked(x + dx, y + dy);
+        blocks += all;
+      }
+    EXPECT_EQ(blocks, 0) << side << " px: " << thick << " x " << thick << " blocks of ink";
+  }
 }
 
 }  // namespace

@@ -102,6 +102,8 @@ const std::vector<Case>& cases() {
       {"valid at 192 kHz", file(toneWav({{440, 200}}, 192000)), 200},
       {"empty", file({})},
       {"header only", file(riff({}))},
+      {"no samples", file(riff({fmt(1, 44100, 16), data(0)}))},
+      {"half a frame", file(riff({fmt(2, 44100, 16), data(2)}))},
       {"truncated mid-data", file(Bytes(tone.begin(), tone.begin() + 1000))},
       {"wrong RIFF magic", file(riff({fmt(1, 44100, 16), data(8)}, "RIFX"))},
       {"wrong WAVE magic", file(riff({fmt(1, 44100, 16), data(8)}, "RIFF", "AVI "))},

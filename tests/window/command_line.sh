@@ -1,6 +1,6 @@
 #!/bin/sh
 # The program's answers that need no display: each row runs pirunamo with DISPLAY unset and checks
-# its exit status and the first line it prints on standard error.
+# its exit status and the first line it prints on standard error; then the width of --help.
 #   command_line.sh PIRUNAMO FOLDER
 set -u
 exe=$1
@@ -24,6 +24,13 @@ row 2 "pirunamo: cannot read '$dir': Is a directory" --replay "$dir"
 row 2 "pirunamo: cannot replay $dir/no_draw.scn: line 1: no draw queued" --replay "$dir/no_draw.scn"
 row 2 "pirunamo: cannot replay $dir/with_set.scn: line 3: a recording holds no 'set'" --replay "$dir/with_set.scn"
 row 2 "pirunamo: --record and --replay cannot be used together" --record "$dir/a" --replay "$dir/b"
+row 2 "pirunamo: unknown option '--bogus' (try --help)" --bogus
+row 2 "pirunamo: unknown option '-x' (try --help)" -x
+row 2 "pirunamo: unknown option '--bogus' (try --help)" --bogus=1
+row 2 "pirunamo: option '--record' needs a file (try --help)" --record
+row 2 "pirunamo: option '--replay' needs a file (try --help)" --replay=
+row 2 "pirunamo: option '--help' takes no value (try --help)" --help=yes
+row 2 "pirunamo: unexpected argument 'extra' (try --help)" extra
 printf 'draws 0.1\nload\ndump\n# {not json\n' >"$dir/not_json.scn"
 row 2 "pirunamo: cannot replay $dir/not_json.scn: line 4: the recorded state is not a JSON object" --replay "$dir/not_json.scn"
 { printf 'draws 0.1\nload\ndump\n# {"a":'; yes '[' | head -n 200000 | tr -d '\n'; yes ']' | head -n 200000 | tr -d '\n'; echo '}'; } >"$dir/deep.scn"
@@ -38,6 +45,14 @@ want="pirunamo: waiting for a writer on '$dir/game.fifo'
 pirunamo: no display to open the game window on (DISPLAY is not set)"
 if [ "$said" != "$want" ]; then
   echo "FAIL: pirunamo --replay FIFO said '$said'"
+  failed=1
+fi
+# Every line of --help fits 80 columns: counted in bytes, which are never fewer than the columns.
+env -u DISPLAY "$exe" --help >"$dir/help.txt"
+wide=$(LC_ALL=C awk 'length > 80' "$dir/help.txt")
+if [ ! -s "$dir/help.txt" ] || [ -n "$wide" ]; then
+  echo "FAIL: pirunamo --help has lines over 80 columns:"
+  echo "$wide"
   failed=1
 fi
 exit $failed

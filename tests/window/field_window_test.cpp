@@ -59,6 +59,8 @@ class FieldWindowTest : public QObject {
   void artStaysCrispAtDevicePixelRatioTwo();
   void aReplayRunsNothingThePlayerAsks();
   void aHandlerThatThrowsStopsTheGameInsteadOfReachingTheEventLoop();
+  void buttonsPaintTheirWholeRectangle_data();
+  void buttonsPaintTheirWholeRectangle();
 };
 
 void FieldWindowTest::fontNamesFindInstalledFaces() {
@@ -348,6 +350,42 @@ void FieldWindowTest::aHandlerThatThrowsStopsTheGameInsteadOfReachingTheEventLoo
   w.runHandler({HandlerCall::Swarm});  // nothing more runs
   QCOMPARE(dumpJson(w.field(), {}), after);
   QVERIFY(!w.findChild<QTimer*>(QStringLiteral("timMove"))->isActive());
+}
+
+void FieldWindowTest::buttonsPaintTheirWholeRectangle_data() {
+  QTest::addColumn<bool>("retry");
+  QTest::addColumn<QString>("state");
+  for (const bool retry : {true, false})
+    for (const char* state : {"resting", "focused", "pressed"})
+      QTest::addRow("%s, %s", retry ? "retry" : "quit", state) << retry << QString::fromLatin1(state);
+}
+
+// Each button covers its whole rectangle with its own paint, in each state it can be seen in: no
+// strip of the result labels or the sea shows around it.
+void FieldWindowTest::buttonsPaintTheirWholeRectangle() {
+  QFETCH(bool, retry);
+  QFETCH(QString, state);
+  ShownWindow s;
+  s.w.game().make();
+  for (pirunamo::PictureBox& spear : s.f().Picture1) spear.Visible = false;  // the spear lies over もう一度
+  s.w.refresh();
+  QPushButton* b = s.button(QString::fromStdString(retry ? s.f().cmdRetry.Caption : s.f().cmdQuit.Caption));
+  if (state == QLatin1String("focused")) b->setFocus();
+  if (state == QLatin1String("pressed")) b->setDown(true);
+  QCOMPARE(b->hasFocus(), state == QLatin1String("focused"));
+
+  // The button's own paint, on a clear image: a pixel left clear is one it leaves to what lies behind.
+  QImage own(b->size(), QImage::Format_ARGB32);
+  own.fill(Qt::transparent);
+  b->render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+  const QImage shot = s.shot();
+  for (int y = 0; y < own.height(); ++y)
+    for (int x = 0; x < own.width(); ++x) {
+      const QString at = QStringLiteral("%1,%2 of %3").arg(x).arg(y).arg(b->text());
+      QVERIFY2(qAlpha(own.pixel(x, y)) == 255, qPrintable(at + QStringLiteral(" is left unpainted")));
+      QVERIFY2(shot.pixel(b->geometry().topLeft() + QPoint(x, y)) == own.pixel(x, y),
+               qPrintable(at + QStringLiteral(" shows something else on screen")));
+    }
 }
 
 QTEST_MAIN(FieldWindowTest)

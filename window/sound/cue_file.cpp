@@ -30,6 +30,7 @@ const char* faultText(WavFault f) {
     case WavFault::badFormat: return "a sample format that is not 8- or 16-bit mono or stereo at 1-192 kHz";
     case WavFault::noData: return "no data chunk";
     case WavFault::dataOverrun: return "the samples run past the end of the file";
+    case WavFault::noSamples: return "no samples: the data chunk holds less than one frame";
   }
   return "unreadable";
 }

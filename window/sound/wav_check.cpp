@@ -87,6 +87,7 @@ WavCheck checkWav(std::span<const unsigned char> file) {
   if (const WavFault f = checkFormat(format, result.layout); f != WavFault::none) return fail(f);
   if (!haveData) return fail(WavFault::noData);
   result.layout.dataSize -= result.layout.dataSize % result.layout.bytesPerFrame();
+  if (result.layout.dataSize == 0) return fail(WavFault::noSamples);
   return result;
 }
 

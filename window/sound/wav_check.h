@@ -18,6 +18,7 @@ enum class WavFault {
   badFormat,     // channels, bits, rate or block size out of range
   noData,        // no "data" chunk
   dataOverrun,   // the "data" chunk claims more bytes than the file has
+  noSamples,     // the "data" chunk holds less than one whole frame
 };
 
 struct PcmLayout {
@@ -25,7 +26,7 @@ struct PcmLayout {
   uint32_t sampleRate = 0;     // frames per second
   uint16_t bitsPerSample = 0;  // 8 (unsigned) or 16 (signed, little-endian)
   std::size_t dataOffset = 0;  // where the samples begin in the file
-  std::size_t dataSize = 0;    // bytes of whole frames
+  std::size_t dataSize = 0;    // bytes of whole frames, at least one
 
   std::size_t bytesPerFrame() const { return std::size_t{channels} * (bitsPerSample / 8u); }
 };
