@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "tools/check.h"
-#include "tools/dump.h"
+#include "record/check.h"
+#include "record/dump.h"
 #include "window/looks.h"
 
 namespace pirunamo::app {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/playback.h"
+#include "play/playback.h"
 #include "window/field_window.h"
 
 namespace pirunamo::app {

@@ -47,6 +47,26 @@ include(GoogleTest)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)  # reads recorded states back for pirunamo-sim --check
 find_package(fmt REQUIRED)  # the shortest decimal of a number in a dump
+find_path(PIRUNAMO_FAST_FLOAT fast_float/fast_float.h REQUIRED)  # reads decimals exactly
+# The three text libraries of the recording language, all used as headers only.
+add_library(pirunamo_text_libraries INTERFACE)
+target_link_libraries(pirunamo_text_libraries INTERFACE nlohmann_json::nlohmann_json fmt::fmt-header-only)
+target_include_directories(pirunamo_text_libraries INTERFACE ${PIRUNAMO_FAST_FLOAT})
+
+# Each library exports its own folder, and no other, as "folder/...": a file can include another
+# folder's headers only through that folder's library, so the build keeps the "may use" table true.
+function(pirunamo_headers target folder)
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL INTERFACE_LIBRARY)
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse libpulse-simple)
 pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)

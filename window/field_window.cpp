@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "assets/assets.h"
+#include "play/dispatch.h"
 #include "window/banner.h"
 #include "window/key_preview.h"
 #include "window/looks.h"

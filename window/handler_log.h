@@ -4,7 +4,7 @@
 
 #include "rules/playfield.h"
 #include "rules/seams.h"
-#include "tools/handler_call.h"
+#include "record/handler_call.h"
 
 namespace pirunamo::window {
 

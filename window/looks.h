@@ -1,57 +1,43 @@
-// Colours, fonts and tooltips of the playfield's objects, and the twip-to-pixel rule.
+// The window's looks (layout/looks.h) in Qt's types: colours, captions and tips, fonts.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QString>
-#include <cmath>
 
-#include "rules/numbers.h"
+#include "layout/looks.h"
 
 namespace pirunamo::window {
 
-constexpr int kClientWidth = 380;
-constexpr int kClientHeight = 323;
-constexpr int kOpenLeft = 148;  // the client area's top-left corner on the screen
-constexpr int kOpenTop = 199;
+using layout::kClientHeight;
+using layout::kClientWidth;
+using layout::kDefaultFontPixels;
+using layout::kOpenLeft;
+using layout::kOpenTop;
+using layout::px;
 
-inline const QString kTitle = QStringLiteral("ピルナモ！");
+inline QColor qColour(layout::Rgb c) { return QColor(c.r, c.g, c.b); }
+inline QString qText(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-inline const QColor kWindowColour(72, 0, 255);
-inline const QColor kResultGreen(0, 255, 0);
-inline const QColor kBannerRed(255, 0, 0);
-inline const QColor kBannerText(0, 255, 255);
-inline const QColor kCreditRed(255, 0, 0);
-inline const QColor kRetryFace(192, 192, 192);
-inline const QColor kMaskWhite(255, 255, 255);
+inline const QString kTitle = qText(layout::kTitle);
+inline const QColor kWindowColour = qColour(layout::kWindowColour);
+inline const QColor kResultGreen = qColour(layout::kResultGreen);
+inline const QColor kBannerRed = qColour(layout::kBannerRed);
+inline const QColor kBannerText = qColour(layout::kBannerText);
+inline const QColor kCreditRed = qColour(layout::kCreditRed);
+inline const QColor kRetryFace = qColour(layout::kRetryFace);
+inline const QColor kMaskWhite = qColour(layout::kMaskWhite);
 
-// The credit line's contact address.
-inline const QString kContactAddress = QStringLiteral("ronvi@example.org");
+inline const QString kMermaidTip = qText(layout::kMermaidTip);
+inline const QString kBannerTip = qText(layout::kBannerTip);
+inline const QString kSpearTip = qText(layout::kSpearTip);
 
-inline const QString kMermaidTip = QStringLiteral("矢印キー（←↑→↓）で方向替え。（テンキーも可）");
-inline const QString kBannerTip = QStringLiteral("自動スクロールするテキスト・ボックス");
-inline const QString kSpearTip = QStringLiteral("マウス・クリックで人魚へわたせる。");
+inline const QString kGothic = qText(layout::kGothic);
+inline const QString kTimes = qText(layout::kTimes);
 
-struct JellyLook {
-  QColor colour;
-  QString tip;
-};
-inline const JellyLook kJellyLooks[5] = {
-    {QColor(255, 255, 0), QStringLiteral("黄クラゲ")},
-    {QColor(255, 128, 0), QStringLiteral("茶クラゲ")},
-    {QColor(255, 0, 255), QStringLiteral("紅クラゲ")},
-    {QColor(0, 255, 0), QStringLiteral("みどりクラゲ")},
-    {QColor(192, 192, 192), QStringLiteral("灰色クラゲ")},
-};
-
-// Font names as the layout gives them; setUpApplication() (app_setup.cpp) maps them to installed faces.
-inline const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
-inline const QString kTimes = QStringLiteral("Times New Roman");
-constexpr int kDefaultFontPixels = 12;  // 9 pt at 96 dpi
-
-// Sizes are in pixels at 96 dpi (0.75 pt to the pixel), whatever the screen's dpi says.
-// An empty family is the application's default face.
+// Sizes are in pixels at 96 dpi, whatever the screen's dpi says. An empty family is the
+// application's default face.
 inline QFont fontOf(const QString& family, int pixels, bool bold = false) {
   QFont f = family.isEmpty() ? QFont() : QFont(family);
   f.setPixelSize(pixels);
@@ -59,10 +45,9 @@ inline QFont fontOf(const QString& family, int pixels, bool bold = false) {
   return f;
 }
 
-// Twips to whole logical pixels, nearest.
-inline int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 inline QRect pxRect(double left, double top, double width, double height) {
-  return QRect(px(left), px(top), px(width), px(height));
+  const layout::PixelRect r = layout::pxRect(left, top, width, height);
+  return QRect(r.x, r.y, r.width, r.height);
 }
 
 }  // namespace pirunamo::window

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "rules/clock_time.h"
-#include "tools/dump.h"
+#include "record/dump.h"
 
 namespace pirunamo::window {
 namespace {

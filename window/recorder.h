@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/seam_call.h"
+#include "record/seam_call.h"
 #include "window/handler_log.h"
 
 namespace pirunamo::window {

@@ -13,7 +13,10 @@ QRectF DrawnObject::twips() const {
 
 namespace {
 
-LabelLook jelly(int i) { return {kGothic, 0, false, kJellyLooks[i].colour, QColor(), kJellyLooks[i].tip}; }
+LabelLook jelly(int i) {
+  const layout::JellyLook& j = layout::kJellyLooks[i];
+  return {kGothic, 0, false, qColour(j.colour), QColor(), qText(j.tip)};
+}
 LabelLook holder() { return {QString(), kDefaultFontPixels, false, Qt::black, QColor(), QString()}; }
 LabelLook result(const QString& family, int pixels, bool bold) {
   return {family, pixels, bold, Qt::black, kResultGreen, QString()};
@@ -44,7 +47,7 @@ Scene::Scene(const Playfield& f, const Label& credit) {
   label(f.Label3[1], holder());
   label(f.Label3[0], holder());
   for (int i = 4; i >= 0; --i) label(f.Label2[i], jelly(i));
-  label(credit, {kTimes, 48, false, kCreditRed, QColor(), QStringLiteral("mailto:") + kContactAddress});
+  label(credit, {kTimes, 48, false, kCreditRed, QColor(), qText(layout::kCreditTip)});
   image(f.Imglfuplurro[0]);
   image(f.Imgrguplurro[0]);
   image(f.Imgrgdownlurro[0]);

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "assets/glyphs.h"
-#include "window/looks.h"
+#include "layout/looks.h"
 
 int main(int argc, char** argv) {
   using namespace pirunamo;
@@ -24,12 +24,15 @@ int main(int argc, char** argv) {
                  qPrintable(faces.first()));
     return 1;
   }
-  QFont::insertSubstitutions(window::kGothic, faces);
+  const QString gothic = QString::fromUtf8(layout::kGothic.data(), static_cast<qsizetype>(layout::kGothic.size()));
+  QFont::insertSubstitutions(gothic, faces);
 
   std::string bytes;
   for (std::string_view glyph : assets::kSheetGlyphs)
     for (int pixels = 1; pixels <= assets::kSheetLargest; ++pixels) {
-      const QImage bits = assets::drawGlyph(window::fontOf(window::kGothic, pixels), glyph)
+      QFont font(gothic);
+      font.setPixelSize(pixels);
+      const QImage bits = assets::drawGlyph(font, glyph)
                               .toImage()
                               .convertToFormat(QImage::Format_MonoLSB);
       for (int y = 0; y < pixels; ++y)

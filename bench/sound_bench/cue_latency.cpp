@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/sound/wav_files.h"
+#include "support/sound/wav_files.h"
 #include "window/sound/pulse_cues.h"
 
 namespace {

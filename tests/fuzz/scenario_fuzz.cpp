@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "tools/check.h"
-#include "tools/playback.h"
-#include "tools/scenario.h"
+#include "play/check_run.h"
+#include "play/dispatch.h"
+#include "play/playback.h"
+#include "record/check.h"
+#include "sim/scenario_run.h"
 
 namespace {
 

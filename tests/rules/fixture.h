@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "tools/scripted_seams.h"
+#include "record/scripted_seams.h"
 
 namespace pirunamo {
 

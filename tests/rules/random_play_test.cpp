@@ -8,7 +8,7 @@
 
 #include "rules/game.h"
 #include "rules/system_seams.h"
-#include "tools/scripted_seams.h"
+#include "record/scripted_seams.h"
 
 namespace pirunamo {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "rules/game.h"
-#include "tools/scripted_seams.h"
+#include "record/scripted_seams.h"
 
 namespace pirunamo {
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <random>
 
-#include "tools/dump.h"
+#include "record/dump.h"
 
 namespace {
 

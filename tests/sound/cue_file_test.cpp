@@ -16,7 +16,7 @@
 #include <numbers>
 #include <string>
 
-#include "tests/sound/wav_files.h"
+#include "support/sound/wav_files.h"
 
 namespace pirunamo::sound {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "tests/sound/recording.h"
 #include "tests/sound/sound_server.h"
-#include "tests/sound/wav_files.h"
+#include "support/sound/wav_files.h"
 #include "window/sound/cue_file.h"
 #include "window/sound/pulse_cues.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sound/wav_files.h"
+#include "support/sound/wav_files.h"
 
 namespace pirunamo::sound {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "assets/assets.h"
 #include "assets/glyphs.h"
-#include "tests/window/window_fixture.h"
-#include "tools/dump.h"
+#include "support/window/window_fixture.h"
+#include "record/dump.h"
 #include "window/banner.h"
 #include "window/looks.h"
 
@@ -191,7 +191,7 @@ void FieldWindowTest::glyphIsDrawnOverTheMermaid() {
   s.w.refresh();
   const QImage shot = s.shot();
   const QRect herUpperHalf(16, 200, 64, 32);
-  const int green = countColour(shot, herUpperHalf, kJellyLooks[3].colour.rgb());
+  const int green = countColour(shot, herUpperHalf, qColour(layout::kJellyLooks[3].colour).rgb());
   QVERIFY2(green > 20, qPrintable(QString::number(green)));
   // Only the glyph's inked pixels cover her: between them her own pixels still show.
   const QImage her = assets::picture(s.f().imgLurro.picture().source()).copy(0, 0, 64, 32);

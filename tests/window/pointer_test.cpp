@@ -2,7 +2,7 @@
 #include <QScreen>
 
 #include "assets/assets.h"
-#include "tests/window/window_fixture.h"
+#include "support/window/window_fixture.h"
 #include "window/pointer.h"
 
 using namespace pirunamo;

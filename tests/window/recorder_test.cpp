@@ -12,8 +12,8 @@
 
 #include "rules/game.h"
 #include "rules/system_seams.h"
-#include "tests/window/quiet_cues.h"
-#include "tools/check.h"
+#include "support/window/quiet_cues.h"
+#include "play/check_run.h"
 
 using namespace pirunamo;
 using namespace pirunamo::window;

@@ -1,4 +1,4 @@
-#include "tools/text.h"
+#include "record/text.h"
 
 #include <cerrno>
 #include <cstring>

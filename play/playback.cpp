@@ -1,6 +1,8 @@
-#include "tools/playback.h"
+#include "play/playback.h"
 
 #include <algorithm>
+
+#include "play/dispatch.h"
 
 namespace pirunamo {
 
@@ -66,6 +68,11 @@ bool Playback::advance(double nowMs, Target& target) {
     if (--ticksLeft_ == 0) current_.reset();
   }
   return false;
+}
+
+void Playback::OwnGame::run(const HandlerCall& call) {
+  if (call.kind == HandlerCall::Load) game_ = std::make_unique<Game>(field_, seams_.seams());
+  dispatch(*game_, call);
 }
 
 void Playback::playWhole(ScenarioReader& reader, ScriptedSeams& seams, Target& target) {

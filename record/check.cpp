@@ -1,14 +1,11 @@
-#include "tools/check.h"
+#include "record/check.h"
 
 #include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <ostream>
 #include <vector>
 
-#include "tools/dump.h"
-#include "tools/playback.h"
-#include "tools/text.h"
+#include "record/dump.h"
+#include "record/text.h"
 
 namespace pirunamo {
 namespace {
@@ -60,38 +57,6 @@ void leaves(const json& v, const std::string& path, std::map<std::string, const 
 
 std::string shortText(const json& v) { return shown(v.dump(), 80); }
 
-// A game of the check's own; its dumps are held to the recorded states, or only taken.
-class CheckTarget final : public Playback::Target {
- public:
-  CheckTarget(ScriptedSeams& seams, bool compare) : seams_(seams), compare_(compare) {}
-
-  void run(const HandlerCall& call) override {
-    if (call.kind == HandlerCall::Load) game_ = std::make_unique<Game>(field_, seams_.seams());
-    dispatch(*game_, call);
-  }
-  const Playfield& field() const override { return field_; }
-  void dump(const Command& c) override {
-    if (!compare_) {
-      seams_.takeCalls();
-      seams_.takeLeftOut();
-      return;
-    }
-    if (!c.recordedState.empty()) ++checked;
-    if (std::optional<std::string> d = departure(c, field_, seams_)) throw Departed{std::move(*d)};
-  }
-
-  struct Departed {
-    std::string where;
-  };
-  long long checked = 0;
-
- private:
-  ScriptedSeams& seams_;
-  bool compare_;
-  Playfield field_;
-  std::unique_ptr<Game> game_;
-};
-
 }  // namespace
 
 std::optional<std::string> stateFault(const std::string& recordedJson) { return parseState(recordedJson).fault; }
@@ -123,39 +88,6 @@ std::optional<std::string> departure(const Command& dump, const Playfield& field
   const std::optional<std::string> difference = firstDifference(dump.recordedState, state);
   if (!difference) return std::nullopt;
   return "line " + std::to_string(dump.line) + ": the replay differs at " + *difference;
-}
-
-int checkRecording(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName) {
-  ScenarioReader reader(lines, ScenarioReader::Mode::Recording, sourceName);
-  ScriptedSeams seams;
-  CheckTarget target(seams, true);
-  try {
-    Playback::playWhole(reader, seams, target);
-  } catch (const CheckTarget::Departed& d) {
-    err << d.where << '\n';
-    return 1;
-  } catch (const ScenarioError& e) {
-    err << (e.line ? "" : "pirunamo-sim: ") << e.text() << '\n';
-    return 2;
-  }
-  if (target.checked == 0) {
-    err << "pirunamo-sim: no recorded state to check (a `dump` line followed by a `# {...}` comment)\n";
-    return 2;
-  }
-  out << "pirunamo-sim: the replay agrees with all " << target.checked << " recorded states\n";
-  return 0;
-}
-
-std::optional<ScenarioError> replayable(LineSource& lines, const std::string& sourceName) {
-  ScenarioReader reader(lines, ScenarioReader::Mode::Recording, sourceName);
-  ScriptedSeams seams;
-  CheckTarget target(seams, false);
-  try {
-    Playback::playWhole(reader, seams, target);
-  } catch (const ScenarioError& e) {
-    return e;
-  }
-  return std::nullopt;
 }
 
 }  // namespace pirunamo

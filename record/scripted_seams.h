@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rules/game.h"
-#include "tools/seam_call.h"
+#include "record/seam_call.h"
 
 namespace pirunamo {
 

@@ -1,21 +1,16 @@
-#include "tools/scenario.h"
+#include "record/scenario.h"
 
 #include <algorithm>
 #include <charconv>
 #include <fast_float/fast_float.h>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "tools/check.h"
-#include "tools/dump.h"
-#include "tools/playback.h"
-#include "tools/scripted_seams.h"
+#include "record/check.h"
 
 namespace pirunamo {
 namespace {
@@ -199,41 +194,6 @@ std::pair<float, float> pressOf(const Words& w) {
   return {toSingle(x), toSingle(y)};
 }
 
-// The game pirunamo-sim plays: created at `load`, with each dump printed as it comes.
-class SimTarget final : public Playback::Target {
- public:
-  SimTarget(ScriptedSeams& seams, std::ostream& out) : seams_(seams), out_(out) {}
-
-  void run(const HandlerCall& call) override {
-    if (call.kind == HandlerCall::Load) game_ = std::make_unique<Game>(field_, seams_.seams());
-    dispatch(*game_, call);
-    if (call.kind == HandlerCall::Quit) print("{\"unloaded\":true}");
-  }
-  const Playfield& field() const override { return field_; }
-  void dump(const Command&) override {
-    print(dumpJson(field_, seams_.takeCalls(), seams_.takeLeftOut()));
-  }
-  void change(const Command& c) override { pirunamo::change(field_, c); }
-
-  // Dumps that could not be written are an error, not a success.
-  struct WriteFailed {};
-  void flushed() {
-    out_.flush();
-    if (!out_) throw WriteFailed{};
-  }
-
- private:
-  void print(const std::string& line) {
-    out_ << line << '\n';
-    if (!out_) throw WriteFailed{};
-  }
-
-  ScriptedSeams& seams_;
-  std::ostream& out_;
-  Playfield field_;
-  std::unique_ptr<Game> game_;
-};
-
 }  // namespace
 
 ScenarioReader::ScenarioReader(LineSource& lines, Mode mode, std::string sourceName)
@@ -372,29 +332,6 @@ void change(Playfield& field, const Command& c) {
     return s.store(field, n.index.value_or(0), c.value);
   }
   fail("unknown name '" + shown(c.name) + "'");
-}
-
-int runScenario(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName) {
-  ScenarioReader reader(lines, ScenarioReader::Mode::Scenario, sourceName);
-  ScriptedSeams seams;
-  SimTarget target(seams, out);
-  try {
-    Playback::playWhole(reader, seams, target);
-    target.flushed();
-    return 0;
-  } catch (const SimTarget::WriteFailed&) {
-  } catch (const ScenarioError& e) {
-    try {
-      target.flushed();
-    } catch (const SimTarget::WriteFailed&) {
-      err << "pirunamo-sim: cannot write the dumps to standard output\n";
-      return 2;
-    }
-    err << (e.line ? "" : "pirunamo-sim: ") << e.text() << '\n';
-    return 2;
-  }
-  err << "pirunamo-sim: cannot write the dumps to standard output\n";
-  return 2;
 }
 
 }  // namespace pirunamo

@@ -1,4 +1,4 @@
-#include "tools/dump.h"
+#include "record/dump.h"
 
 #include <fmt/format.h>
 

@@ -12,8 +12,8 @@
 #include <random>
 
 #include "rules/system_seams.h"
-#include "tests/window/quiet_cues.h"
-#include "tests/window/window_fixture.h"
+#include "support/window/quiet_cues.h"
+#include "support/window/window_fixture.h"
 #include "window/field_window.h"
 #include "window/looks.h"
 

@@ -1,22 +1,10 @@
-// The calls a front end makes into the rules, as a recording names them, and the one place that
-// turns a call into its handler.
+// The one place that turns a call of a front end into the handler it names.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
+#include "record/handler_call.h"
 #include "rules/game.h"
 
 namespace pirunamo {
-
-struct HandlerCall {
-  enum Kind { Load, Swim, Swarm, Key, Press, Retry, Quit } kind = Load;
-  int16_t code = 0;    // Key: the key code
-  float x = 0, y = 0;  // Press: where, in twips
-};
-
-// The word a recording writes for each kind, in the order of Kind.
-constexpr std::string_view kHandlerWords[] = {"load", "swim", "swarm", "key", "press", "retry", "quit"};
 
 // Runs the handler a call names: a key with no Shift, a press with the left button.
 inline void dispatch(Game& game, const HandlerCall& call) {

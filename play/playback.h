@@ -3,9 +3,10 @@
 #pragma once
 
 #include <limits>
+#include <memory>
 
-#include "tools/scenario.h"
-#include "tools/scripted_seams.h"
+#include "record/scenario.h"
+#include "record/scripted_seams.h"
 
 namespace pirunamo {
 
@@ -19,6 +20,20 @@ class Playback {
     virtual const Playfield& field() const = 0;
     virtual void dump(const Command& c) = 0;  // a `dump` line, with the seams' calls since the last
     virtual void change(const Command&) {}    // `set` and `picture`, which only a scenario holds
+  };
+
+  // A target with a game of its own, created at `load` on the seams the file drives: what
+  // pirunamo-sim and --check play.
+  class OwnGame : public Target {
+   public:
+    explicit OwnGame(ScriptedSeams& seams) : seams_(seams) {}
+    void run(const HandlerCall& call) override;
+    const Playfield& field() const override { return field_; }
+
+   protected:
+    ScriptedSeams& seams_;
+    Playfield field_;
+    std::unique_ptr<Game> game_;
   };
 
   // A time that every tick is due by: the whole file at once.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "rules/playfield.h"
-#include "tools/seam_call.h"
+#include "record/seam_call.h"
 
 namespace pirunamo {
 

@@ -1,4 +1,4 @@
-#include "tools/scripted_seams.h"
+#include "record/scripted_seams.h"
 
 namespace pirunamo {
 

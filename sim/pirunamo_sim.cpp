@@ -9,9 +9,9 @@
 #include <new>
 #include <string_view>
 
-#include "tools/check.h"
-#include "tools/scenario.h"
-#include "tools/text.h"
+#include "play/check_run.h"
+#include "record/text.h"
+#include "sim/scenario_run.h"
 
 namespace {
 

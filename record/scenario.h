@@ -2,14 +2,14 @@
 // read and checked one at a time, so that a file of any length needs the memory of one line.
 #pragma once
 
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "rules/clock_time.h"
-#include "tools/handler_call.h"
-#include "tools/text.h"
+#include "rules/playfield.h"
+#include "record/handler_call.h"
+#include "record/text.h"
 
 namespace pirunamo {
 
@@ -61,10 +61,6 @@ class ScenarioReader {
   bool loaded_ = false, quit_ = false;
   long long handlersSinceDump_ = 0;
 };
-
-// Runs a whole scenario; dumps go to out, the first error to err as "line N: ...". Returns the
-// exit status: 0, or 2 after an error.
-int runScenario(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName);
 
 // Sets a value as a rule would (`set NAME VALUE`), or gives the picture of another image to
 // imgLurro (`picture imgLurro SOURCE`). Throws ScenarioError without a line.

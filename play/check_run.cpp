@@ -1,0 +1,72 @@
+#include "play/check_run.h"
+
+#include <memory>
+#include <ostream>
+
+#include "play/playback.h"
+#include "record/check.h"
+#include "record/scripted_seams.h"
+
+namespace pirunamo {
+namespace {
+
+// A game of the check's own; its dumps are held to the recorded states, or only taken.
+class CheckTarget final : public Playback::OwnGame {
+ public:
+  CheckTarget(ScriptedSeams& seams, bool compare) : OwnGame(seams), compare_(compare) {}
+
+  void dump(const Command& c) override {
+    if (!compare_) {
+      seams_.takeCalls();
+      seams_.takeLeftOut();
+      return;
+    }
+    if (!c.recordedState.empty()) ++checked;
+    if (std::optional<std::string> d = departure(c, field_, seams_)) throw Departed{std::move(*d)};
+  }
+
+  struct Departed {
+    std::string where;
+  };
+  long long checked = 0;
+
+ private:
+  bool compare_;
+};
+
+}  // namespace
+
+int checkRecording(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName) {
+  ScenarioReader reader(lines, ScenarioReader::Mode::Recording, sourceName);
+  ScriptedSeams seams;
+  CheckTarget target(seams, true);
+  try {
+    Playback::playWhole(reader, seams, target);
+  } catch (const CheckTarget::Departed& d) {
+    err << d.where << '\n';
+    return 1;
+  } catch (const ScenarioError& e) {
+    err << (e.line ? "" : "pirunamo-sim: ") << e.text() << '\n';
+    return 2;
+  }
+  if (target.checked == 0) {
+    err << "pirunamo-sim: no recorded state to check (a `dump` line followed by a `# {...}` comment)\n";
+    return 2;
+  }
+  out << "pirunamo-sim: the replay agrees with all " << target.checked << " recorded states\n";
+  return 0;
+}
+
+std::optional<ScenarioError> replayable(LineSource& lines, const std::string& sourceName) {
+  ScenarioReader reader(lines, ScenarioReader::Mode::Recording, sourceName);
+  ScriptedSeams seams;
+  CheckTarget target(seams, false);
+  try {
+    Playback::playWhole(reader, seams, target);
+  } catch (const ScenarioError& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
+}  // namespace pirunamo
