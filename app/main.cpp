@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   pirunamo::Clock* clockSeam = &clock;
   pirunamo::RandomSource* randomSeam = &random;
   pirunamo::SoundCues* soundSeam = &sounds;
-  pirunamo::window::HandlerLog* log = nullptr;
+  pirunamo::HandlerLog* log = nullptr;
   std::optional<pirunamo::app::Replay> replay;
   std::optional<pirunamo::window::Recorder> recorder;
   if (recording) {

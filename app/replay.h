@@ -16,7 +16,7 @@ namespace pirunamo::app {
 // Builds the window on the recording's clock and draws: pass it as the window's clock, random
 // source, sound cues and handler log. Cues are heard and scrolls seen as usual, and noted as
 // pirunamo-sim notes them, so that each state can be held to the recorded one.
-class Replay final : public window::HandlerLog, public SoundCues, public BannerScroll, public Playback::Target {
+class Replay final : public HandlerLog, public SoundCues, public BannerScroll, public Playback::Target {
  public:
   // Reads what the recording sets before its `load` from file, which has passed replayable()
   // and is read from where it stands (the replay closes it); name is how messages call it.

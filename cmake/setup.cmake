@@ -13,6 +13,11 @@ option(PIRUNAMO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanit
 option(PIRUNAMO_RULES_ONLY "Build only what needs no Qt (rules, simulator, sound files, their tests)" OFF)
 option(PIRUNAMO_BENCH "Build the benchmarks" ON)
 option(PIRUNAMO_FUZZ "Build only the fuzz targets and what they read with (clang: libFuzzer, ASan, UBSan)" OFF)
+option(PIRUNAMO_CORE_ONLY "Build only the portable core and pirunamo-sim with its scenario tests (the browser and Windows builds)" OFF)
+if(PIRUNAMO_CORE_ONLY)
+  set(PIRUNAMO_RULES_ONLY ON)
+  set(PIRUNAMO_BENCH OFF)
+endif()
 
 if(PIRUNAMO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -24,6 +29,11 @@ if(PIRUNAMO_FUZZ)
 endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic)
+if(EMSCRIPTEN)
+  # The core reports bad input by exceptions, which Emscripten leaves out unless asked.
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+endif()
 if(PIRUNAMO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
@@ -42,16 +52,25 @@ set(PIRUNAMO_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/games/pirunamo CACHE S
 file(RELATIVE_PATH PIRUNAMO_DATA_FROM_EXE /prefix/${PIRUNAMO_INSTALL_GAMESDIR} /prefix/${PIRUNAMO_INSTALL_DATADIR})
 
 enable_testing()
-find_package(GTest REQUIRED)
-include(GoogleTest)
-find_package(Threads REQUIRED)
-find_package(nlohmann_json 3 REQUIRED)  # reads recorded states back for pirunamo-sim --check
-find_package(fmt REQUIRED)  # the shortest decimal of a number in a dump
-find_path(PIRUNAMO_FAST_FLOAT fast_float/fast_float.h REQUIRED)  # reads decimals exactly
-# The three text libraries of the recording language, all used as headers only.
+if(NOT PIRUNAMO_CORE_ONLY)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  find_package(Threads REQUIRED)
+endif()
+
+# The three text libraries of the recording language, used as headers only, from Debian's packages
+# in every build: JSON reads recorded states back, fmt writes the shortest decimal of a number, and
+# fast_float reads decimals exactly. Only their folders are linked in, so that a cross build does
+# not see the system's C library headers.
 add_library(pirunamo_text_libraries INTERFACE)
-target_link_libraries(pirunamo_text_libraries INTERFACE nlohmann_json::nlohmann_json fmt::fmt-header-only)
-target_include_directories(pirunamo_text_libraries INTERFACE ${PIRUNAMO_FAST_FLOAT})
+foreach(header nlohmann/json.hpp fmt/format.h fast_float/fast_float.h)
+  get_filename_component(folder ${header} DIRECTORY)
+  find_path(PIRUNAMO_${folder}_ROOT ${header} PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/third_party)
+  file(CREATE_LINK ${PIRUNAMO_${folder}_ROOT}/${folder} ${PROJECT_BINARY_DIR}/third_party/${folder} SYMBOLIC)
+endforeach()
+target_include_directories(pirunamo_text_libraries SYSTEM INTERFACE ${PROJECT_BINARY_DIR}/third_party)
+target_compile_definitions(pirunamo_text_libraries INTERFACE FMT_HEADER_ONLY)
 
 # Each library exports its own folder, and no other, as "folder/...": a file can include another
 # folder's headers only through that folder's library, so the build keeps the "may use" table true.
@@ -67,9 +86,11 @@ function(pirunamo_headers target folder)
     target_include_directories(${target} PUBLIC ${root})
   endif()
 endfunction()
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse libpulse-simple)
-pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)
+if(NOT PIRUNAMO_CORE_ONLY)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse libpulse-simple)
+  pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)
+endif()
 if(PIRUNAMO_BENCH AND NOT PIRUNAMO_SANITIZE)
   find_package(benchmark REQUIRED)
 endif()

@@ -13,8 +13,8 @@ targets=("$@")
 declare -A longest=([scenario]=262144 [wav]=65536)  # bytes: room for deep nesting and long lines
 
 if [ "${PIRUNAMO_SKIP_DEPS:-0}" != 1 ]; then scripts/install-deps.sh --if-missing; fi
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPIRUNAMO_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
 
 mkdir -p build-fuzz/findings
 for t in "${targets[@]}"; do

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick python3-xlib
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus sox
   dpkg-dev lintian desktop-file-utils appstream man-db stress-ng
+  emscripten g++-mingw-w64-x86-64 wine64
 )
 
 if [ "${1:-}" = --if-missing ]; then

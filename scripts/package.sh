@@ -9,7 +9,7 @@ if [ "${PIRUNAMO_SKIP_DEPS:-0}" != 1 ]; then scripts/install-deps.sh --if-missin
 build=${PIRUNAMO_PACKAGE_DIR:-build-package}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # Build type None: Debian's flags alone, as its own packages are built.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DPIRUNAMO_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+cmake --preset package -B "$build" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" --target pirunamo icons compressed_docs -j "$(nproc)"

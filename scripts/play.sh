@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 build=${PIRUNAMO_BUILD_DIR:-build}
 if [ "${PIRUNAMO_SKIP_DEPS:-0}" != 1 ]; then scripts/install-deps.sh --if-missing; fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset default -B "$build" >/dev/null
 cmake --build "$build" --target pirunamo -j "$(nproc)"
 exec "$build/app/pirunamo"

@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 events=${1:-1000000}
 per_game=$(((events + 11) / 12))
 jobs=$(nproc)
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIRUNAMO_SANITIZE=ON -DPIRUNAMO_RULES_ONLY=ON >/dev/null
-cmake --build build-asan -j "$jobs" --target rules_tests >/dev/null
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs" --target rules_tests >/dev/null
 start=$(date +%s.%N)
 PIRUNAMO_RANDOM_EVENTS=$per_game UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   build-asan/tests/rules/rules_tests --gtest_filter='RandomPlay.*' --gtest_brief=1

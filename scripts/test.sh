@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything, and runs every test: once plain, the rules, the
-# simulator and the sound files once more under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the fuzz targets (clang) for a short, fixed number of runs each.
+# simulator and the sound files once more under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# fuzz targets (clang) for a short, fixed number of runs each, and the core with pirunamo-sim built
+# for the browser (run under Node) and for Windows (run under Wine) on the simulator's scenarios.
 # The tests start the display and sound servers they need themselves. Then the Debian package is
 # built, checked with lintian and the desktop validators, installed, played and removed.
 set -euo pipefail
@@ -10,12 +11,11 @@ cd "$(dirname "$0")/.."
 if [ "${PIRUNAMO_SKIP_DEPS:-0}" != 1 ]; then scripts/install-deps.sh; fi
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPIRUNAMO_SANITIZE=ON -DPIRUNAMO_RULES_ONLY=ON
-cmake --build build-asan -j "$jobs"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DPIRUNAMO_FUZZ=ON
-cmake --build build-fuzz -j "$jobs"
+# Every build is named once, in CMakePresets.json.
+for preset in default asan fuzz wasm windows; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
 
 # The Debian package: built and checked, then installed, played and removed again (needs root).
 PIRUNAMO_SKIP_DEPS=1 scripts/package.sh
@@ -23,6 +23,6 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 "${sudo[@]}" /usr/bin/python3 tests/package/installed_game.py build-package/pirunamo_*.deb
 
-ctest --test-dir build --output-on-failure -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
-ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
+for preset in default asan fuzz wasm windows; do
+  ctest --preset "$preset" -j "$jobs"
+done

@@ -19,7 +19,7 @@ int run(bool check, const char* path) {
   std::FILE* file = stdin;
   std::string name = "standard input";
   if (path) {
-    name = "'" + pirunamo::shown(path, 4096) + "'";
+    name = std::string(1, '\'').append(pirunamo::shown(path, 4096)).append(1, '\'');
     // Opening a FIFO waits for a writer: say so rather than wait in silence.
     struct stat st{};
     if (stat(path, &st) == 0 && S_ISFIFO(st.st_mode))

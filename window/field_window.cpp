@@ -11,7 +11,6 @@
 #include <cstdio>
 
 #include "assets/assets.h"
-#include "play/dispatch.h"
 #include "window/banner.h"
 #include "window/key_preview.h"
 #include "window/looks.h"
@@ -142,16 +141,14 @@ void FieldWindow::syncTimer(QTimer& timer, const Timer& model) {
 
 void FieldWindow::startReplay() {
   replaying_ = true;
+  run_.giveFaultsBack(true);
   refresh();
 }
 
-void FieldWindow::runHandler(const HandlerCall& call) {
-  run(call, [&] { dispatch(*game_, call); });
-}
+void FieldWindow::runHandler(const HandlerCall& call) { run_(*game_, call); }
 
-void FieldWindow::stopOnFault(const std::exception& e) {
+void FieldWindow::stopped(const std::exception& e) {
   std::fprintf(stderr, "pirunamo: the game has stopped: %s\n", e.what());
-  fault_ = true;
   swim_.stop();
   swarm_.stop();
   QCoreApplication::exit(2);

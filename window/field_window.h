@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <exception>
 #include <memory>
 
 #include "rules/game.h"
 #include "rules/playfield.h"
-#include "window/handler_log.h"
+#include "play/handler_log.h"
+#include "play/handler_run.h"
 #include "window/scene.h"
 
 namespace pirunamo::window {
@@ -23,7 +23,7 @@ class KeyPreview;
 class PictureWidget;
 class RetryButton;
 
-class FieldWindow : public QWidget {
+class FieldWindow : public QWidget, private HandlerRun::Front {
  public:
   // Creates every object with its design values and runs Form_Load; show() it afterwards.
   // log, if given, is told of every handler the window runs (a recording).
@@ -34,7 +34,7 @@ class FieldWindow : public QWidget {
   Game& game() { return *game_; }
   Banner& banner() { return *banner_; }
   // Shows what the model says now and sets the timers going or stopped to match it.
-  void refresh();
+  void refresh() override;
   // From now on the window's own timers and the player's keys, presses and buttons run nothing:
   // a replay runs the handlers instead, through runHandler().
   void startReplay();
@@ -42,7 +42,7 @@ class FieldWindow : public QWidget {
   // refresh()es.
   void runHandler(const HandlerCall& call);
   // Whether a handler failed; the window then runs nothing more, and the program ends with status 2.
-  bool failed() const { return fault_; }
+  bool failed() const { return run_.failed(); }
 
  protected:
   bool event(QEvent* e) override;
@@ -52,30 +52,15 @@ class FieldWindow : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  // Every handler runs here, and nothing it throws reaches the event loop: the game stops with
-  // one line and exit status 2, or a replay, which runs the handlers itself, gets it back.
-  template <class Handler>
-  void run(const HandlerCall& call, Handler handler) {
-    if (fault_) return;
-    takePendingKey();
-    try {
-      if (log_) log_->begin();
-      handler();
-      if (log_) log_->ran(call, field_);
-    } catch (const std::exception& e) {
-      if (replaying_) throw;
-      return stopOnFault(e);
-    }
-    refresh();
-  }
-  void stopOnFault(const std::exception& e);
   // What the player's keys, presses and buttons ask for: nothing while a replay plays the game.
   template <class Handler>
   void runForPlayer(const HandlerCall& call, Handler handler) {
-    if (!replaying_) run(call, handler);
+    if (!replaying_) run_(call, handler);
   }
   // A key release held back to tell it from auto-repeat runs before any later event's handler.
-  void takePendingKey();
+  void takePendingKey() override;
+  // A handler failed: one line, the timers stopped, and the program ends with status 2.
+  void stopped(const std::exception& why) override;
   void buildSurface();
   void buildChildren();
   void syncTimer(QTimer& timer, const Timer& model);
@@ -93,8 +78,8 @@ class FieldWindow : public QWidget {
   DragOutline* outline_ = nullptr;
 
   HandlerLog* log_ = nullptr;
+  HandlerRun run_{*this, field_, log_};  // every handler runs through it
   bool replaying_ = false;
-  bool fault_ = false;
   std::unique_ptr<Game> game_;
   KeyPreview* keys_ = nullptr;
   QTimer swim_{this}, swarm_{this};  // named timMove and Timer1

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "record/seam_call.h"
-#include "window/handler_log.h"
+#include "play/handler_log.h"
 
 namespace pirunamo::window {
 

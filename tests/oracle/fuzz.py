@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Random scenarios run through pirunamo-sim and the oracle; their dumps are compared field by field.
 
-Usage: fuzz.py --sim PATH [--count N] [--seed S] [--out DIR] [--keep-going]
+Usage: fuzz.py --sim COMMAND [--count N] [--seed S] [--out DIR] [--keep-going]
 """
 import argparse
 import datetime
@@ -11,6 +11,7 @@ import os
 import random
 import re
 import struct
+import shlex
 import subprocess
 import sys
 
@@ -418,7 +419,7 @@ def strip(v):
 
 def compare(sim, text):
     try:
-        p = subprocess.run([sim], input=text.encode("utf-8"), capture_output=True, timeout=60)
+        p = subprocess.run(shlex.split(sim), input=text.encode("utf-8"), capture_output=True, timeout=60)
     except subprocess.TimeoutExpired:
         return "sim timed out"
     s_out = p.stdout.decode("utf-8", "replace").splitlines()

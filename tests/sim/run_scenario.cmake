@@ -4,7 +4,8 @@
 # (0 and none by default). Or CASE names a case of the table CASES (see errors.txt): it must exit
 # with status 2 (or its "#! status N"), print nothing, and the case's message on standard error.
 # With CHECK set, the case runs through `SIM --check`; with REPLAY set to the game, through
-# `REPLAY --replay` with no display, whose message names the file first.
+# `REPLAY --replay` with no display, whose message names the file first. SIM is the program after
+# its emulator, if any, "|"-joined; STRIP_CR reads CR LF line ends as LF.
 if(DEFINED CASE)
   file(READ ${CASES} table)
   string(FIND "${table}" "\n== ${CASE}: " at)
@@ -66,6 +67,7 @@ else()
   endif()
 endif()
 
+string(REPLACE "|" ";" SIM "${SIM}")  # the program, after its emulator if it has one
 if(DEFINED REPLAY)
   execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${REPLAY} --replay ${SCENARIO}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
@@ -73,6 +75,11 @@ elseif(DEFINED CHECK)
   execute_process(COMMAND ${SIM} --check ${SCENARIO} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 else()
   execute_process(COMMAND ${SIM} ${SCENARIO} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+endif()
+
+if(STRIP_CR)  # a Windows program's line ends
+  string(REPLACE "\r\n" "\n" out "${out}")
+  string(REPLACE "\r\n" "\n" err "${err}")
 endif()
 
 if(NOT status STREQUAL want_status)

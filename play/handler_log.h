@@ -1,12 +1,12 @@
-// What a recording needs from the window: each handler it runs, in order, with the seams it runs
-// them through.
+// What a recording or a replay needs from a front end: each handler it runs, in order, with the
+// seams it runs them through.
 #pragma once
 
+#include "record/handler_call.h"
 #include "rules/playfield.h"
 #include "rules/seams.h"
-#include "record/handler_call.h"
 
-namespace pirunamo::window {
+namespace pirunamo {
 
 class HandlerLog {
  public:
@@ -17,4 +17,4 @@ class HandlerLog {
   virtual void ran(const HandlerCall& call, const Playfield& field) = 0;
 };
 
-}  // namespace pirunamo::window
+}  // namespace pirunamo
