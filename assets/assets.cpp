@@ -27,7 +27,9 @@ QImage picture(std::string_view objectName) {
   if (!p) return {};
   // Decoded on each call and not kept: the window keeps the pixmaps it draws, and a second copy of
   // every picture would only cost memory. The format named, so that the reader need not sniff for it.
-  const QImage img(QStringLiteral(":/pirunamo/pictures/") + QLatin1String(p->file.data(), static_cast<qsizetype>(p->file.size())), "PNG");
+  const QImage img(QStringLiteral(":/pirunamo/pictures/") +
+                       QLatin1String(p->file.data(), static_cast<qsizetype>(p->file.size())),
+                   "PNG");
   switch (p->backing) {
     case art::Backing::Sea: return img.convertToFormat(QImage::Format_RGB32);
     case art::Backing::White: return img.convertToFormat(QImage::Format_Indexed8);

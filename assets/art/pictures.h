@@ -1,5 +1,6 @@
 // Which picture each object shows, as data any front end reads without a toolkit: the PNG file under
-// assets/pictures/ that holds it, its size, how it was made and how it meets what is behind it.
+// assets/pictures/ that holds it, its size, the drawn picture it copies and how, and how it meets what
+// is behind it.
 // Every file is an 8-bit palette PNG; a transparent one has a tRNS chunk with alpha 0 or 255 only.
 #pragma once
 
@@ -15,7 +16,7 @@ enum class Backing {
   Transparent,  // alpha 0 outside the drawing; the icon's and pointer's
 };
 
-// How a file was made from a drawn picture, pixel for pixel, by make_assets.py.
+// How make_assets.py makes a file from a drawn picture, pixel for pixel.
 enum class Turn {
   None,              // drawn as it is
   Mirror,            // left and right swapped

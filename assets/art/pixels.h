@@ -14,7 +14,8 @@ struct Pixels {
   std::string_view file;  // e.g. "spear.png"
   int width = 0;
   int height = 0;
-  std::span<const std::uint8_t> rgba;  // R, G, B, A of each pixel, rows top to bottom: width * height * 4 bytes
+  // R, G, B and A of each pixel, rows top to bottom with no padding: width * height * 4 bytes.
+  std::span<const std::uint8_t> rgba;
 };
 
 // Every file in assets/pictures/, by name.

@@ -56,7 +56,8 @@ TEST(Art, EveryObjectNamesAFileOfItsSizeAndEveryFileIsShown) {
     EXPECT_EQ(p.turn == Turn::None, p.drawn == p.file) << p.object;
     shown.insert(p.file);
   }
-  for (const Pixels& file : art::allPixels()) EXPECT_TRUE(shown.contains(file.file)) << "unused: " << file.file;
+  for (const Pixels& file : art::allPixels())
+    EXPECT_TRUE(shown.contains(file.file)) << "unused: " << file.file;
   EXPECT_EQ(art::pictureOf("imgLurro")->file, art::pictureOf("imgLFLurro(0)")->file);
 }
 

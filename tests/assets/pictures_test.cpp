@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <cstring>
-#include <string>
 
 #include "assets/art/pictures.h"
 #include "assets/art/pixels.h"
@@ -19,15 +18,9 @@ TEST(Pictures, QtShowsEachObjectsFileInItsFormat) {
     const QImage img = picture(p.object);
     ASSERT_EQ(img.size(), QSize(p.width, p.height)) << p.object;
     switch (p.backing) {
-      case art::Backing::Sea:
-        EXPECT_EQ(img.format(), QImage::Format_RGB32) << p.object;
-        break;
-      case art::Backing::White:
-        EXPECT_EQ(img.format(), QImage::Format_Indexed8) << p.object;
-        break;
-      case art::Backing::Transparent:
-        EXPECT_EQ(img.format(), QImage::Format_ARGB32) << p.object;
-        break;
+      case art::Backing::Sea: EXPECT_EQ(img.format(), QImage::Format_RGB32) << p.object; break;
+      case art::Backing::White: EXPECT_EQ(img.format(), QImage::Format_Indexed8) << p.object; break;
+      case art::Backing::Transparent: EXPECT_EQ(img.format(), QImage::Format_ARGB32) << p.object; break;
     }
     const QImage rgba = img.convertToFormat(QImage::Format_RGBA8888);
     const art::Pixels want = art::pixels(p.file);
@@ -47,7 +40,8 @@ TEST(Pictures, UnknownNamesGiveNullImages) {
 // thick, rounded up; a thicker block of ink is strokes run together into a blob.
 TEST(Pictures, DesktopIconsKeepTheSealsStrokesThin) {
   for (const int side : {32, 48, 64, 128, 256}) {
-    const QString file = QStringLiteral(PIRUNAMO_ICON_DIR "/hicolor/%1x%1/apps/" PIRUNAMO_APP_ID ".png").arg(side);
+    const QString file =
+        QStringLiteral(PIRUNAMO_ICON_DIR "/hicolor/%1x%1/apps/" PIRUNAMO_APP_ID ".png").arg(side);
     const QImage icon(file);
     ASSERT_EQ(icon.size(), QSize(side, side)) << qPrintable(file);
     const int thick = (side + 31) / 32 + 1;  // a block this many pixels square is too thick
