@@ -1,5 +1,6 @@
-// The game's pictures and the jellyfish glyph font, compiled in as resources. The sound cues are not
-// here: they are files beside the executable (pirunamo_copy_cues in CMakeLists.txt).
+// The game's pictures and the jellyfish glyph font for Qt, compiled in as resources: the PNG files that
+// assets/art/pictures.h names, decoded by Qt. The sound cues are not here: they are files beside the
+// executable (pirunamo_copy_cues in CMakeLists.txt).
 #pragma once
 
 #include <QImage>
@@ -11,10 +12,10 @@ namespace pirunamo::assets {
 // Makes the compiled-in resources available (call once after QGuiApplication exists; safe to call twice).
 void init();
 
-// The picture shown by the named object, at its exact pixel size; a null QImage for an unknown name.
-// Sprites and spears are opaque RGB32 on the sea colour; the emblem is an 8-bit palette picture on white;
-// the icons ("icon" 32 px, "icon48") and the cursor are ARGB32 with transparent pixels (the cursor's
-// hotspot is (0, 0)).
+// The picture shown by the named object (art::pictureOf), at its exact pixel size; a null QImage for an
+// unknown name. By its backing: on the sea, RGB32 (sprites, spears, background); on white, the 8-bit
+// palette picture as its file has it (the emblem); transparent, ARGB32 (the icons "icon" 32 px and
+// "icon48", and the cursor, whose hotspot is (0, 0)).
 QImage picture(std::string_view objectName);
 
 // Registers the jellyfish glyph font (U+E009, U+E00A, U+E00B) and returns its family name (empty on failure).

@@ -1,4 +1,4 @@
-"""A pixel canvas of RGB tuples with the few drawing moves the art needs, and an XPM writer."""
+"""A pixel canvas of RGB tuples (None is clear) with the few drawing moves the art needs, and its exact turns."""
 
 SEA = (64, 0, 255)
 
@@ -25,6 +25,23 @@ class Canvas:
                 if ch in legend:
                     self.set(x0 + dx, y0 + dy, legend[ch])
 
+    def mirrored(self):
+        """Left and right swapped."""
+        return self._from([list(reversed(row)) for row in self.px])
+
+    def flipped(self):
+        """Top and bottom swapped."""
+        return self._from([list(row) for row in reversed(self.px)])
+
+    def turned(self):
+        """A quarter turn clockwise: what pointed right points down."""
+        return self._from([[self.px[self.h - 1 - x][y] for x in range(self.h)] for y in range(self.w)])
+
+    def _from(self, px):
+        c = Canvas(len(px[0]), len(px))
+        c.px = px
+        return c
+
     def colours(self):
         seen = {}
         for row in self.px:
@@ -33,25 +50,7 @@ class Canvas:
         return list(seen)
 
 
-KEYS = ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@$%&*+=-:;<>,"
-
-
-def _hex(c):
-    return "None" if c is None else "#%02X%02X%02X" % c
-
-
-def xpm(name, canvas, palette=None):
-    """XPM text for the canvas; None pixels are transparent. palette fixes the key order."""
-    used = canvas.colours()
+def palette_order(canvas, palette=None):
+    """The colours of a picture's palette: palette's own order first, then the others as they first appear."""
     order = list(palette) if palette else []
-    order += [c for c in used if c not in order]
-    if len(order) <= len(KEYS):
-        keys = [KEYS[i] for i in range(len(order))]
-    else:
-        keys = [KEYS[i // len(KEYS)] + KEYS[i % len(KEYS)] for i in range(len(order))]
-    key = dict(zip(order, keys))
-    lines = ['"%d %d %d %d",' % (canvas.w, canvas.h, len(order), len(keys[0]))]
-    lines += ['"%s c %s",' % (key[c], _hex(c)) for c in order]
-    lines += ['"%s",' % "".join(key[c] for c in row) for row in canvas.px]
-    lines[-1] = lines[-1].rstrip(",")
-    return "/* XPM */\nstatic const char *const %s[] = {\n%s\n};\n" % (name, "\n".join(lines))
+    return order + [c for c in canvas.colours() if c not in order]

@@ -1,0 +1,28 @@
+// The pixels of every picture file, decoded from assets/pictures/ at build time (library art_pixels):
+// a front end or tool with no image decoder draws from these. A browser fetches the PNG files instead.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "assets/art/pictures.h"
+
+namespace pirunamo::art {
+
+struct Pixels {
+  std::string_view file;  // e.g. "spear.png"
+  int width = 0;
+  int height = 0;
+  // R, G, B and A of each pixel, rows top to bottom with no padding: width * height * 4 bytes.
+  std::span<const std::uint8_t> rgba;
+};
+
+// Every file in assets/pictures/, by name.
+std::span<const Pixels> allPixels();
+// A file's pixels, or empty ones (no bytes) for a file that is not there.
+Pixels pixels(std::string_view file);
+// The pixels of the picture an object shows, or empty ones for an unknown object.
+Pixels pixelsOf(std::string_view object);
+
+}  // namespace pirunamo::art
