@@ -40,8 +40,12 @@ class Recorder final : public HandlerLog,
   // The closing dump, then everything to the file.
   void finish(const Playfield& field);
 
+  // Bytes kept for the file and not yet written: the buffer and the seam calls since the last dump.
+  std::size_t heldBytes() const;
+
  private:
   void line(const std::string& text);
+  void giveUp();
   void endRun();
   void checkpoint(const Playfield& field);
 

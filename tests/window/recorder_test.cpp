@@ -126,6 +126,7 @@ TEST(Recorder, AQuitEndsTheFileAfterTheStateItLeaves) {
   EXPECT_EQ(checkRecording(text, out, err), 0) << err.str();
 }
 
+// /dev/full opens and fails on the first write; after either, the rest of the game keeps nothing.
 TEST(Recorder, AFileThatCannotBeWrittenCostsOneMessageAndThePlayGoesOn) {
   for (const std::string& path : {std::string("/dev/full"), scratchPath("no/such/folder/game.scn")}) {
     SCOPED_TRACE(path);
@@ -135,6 +136,8 @@ TEST(Recorder, AFileThatCannotBeWrittenCostsOneMessageAndThePlayGoesOn) {
       g.play(100);
       g.recorder.flush();
     }
+    g.play(3000);  // past a dump, and well into the next
+    EXPECT_EQ(g.recorder.heldBytes(), 0u);
     g.recorder.finish(g.field);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
