@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
   const pirunamo::app::PlayOptions& options = std::get<pirunamo::app::PlayOptions>(command);
   std::optional<std::vector<pirunamo::RecordedCommand>> recording;
   if (!options.replayFrom.empty() && !(recording = readRecordingFile(options.replayFrom))) return 2;
+  std::optional<pirunamo::window::RecordTarget> recordTo;
+  if (!options.recordTo.empty() && !(recordTo = pirunamo::window::RecordTarget::choose(options.recordTo)))
+    return 2;
   if (!haveDisplay()) {
     std::fputs("pirunamo: no display to open the game window on (DISPLAY is not set)\n", stderr);
     return 2;
@@ -102,8 +105,8 @@ int main(int argc, char** argv) {
     soundSeam = &*replay;
     log = &*replay;
   }
-  if (!options.recordTo.empty()) {
-    recorder.emplace(options.recordTo, clock, random, sounds);
+  if (recordTo) {
+    recorder.emplace(std::move(*recordTo), clock, random, sounds);
     clockSeam = &*recorder;
     randomSeam = &*recorder;
     soundSeam = &*recorder;

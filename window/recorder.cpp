@@ -28,16 +28,16 @@ const char* commandOf(HandlerCall::Kind kind) {
 
 }  // namespace
 
-Recorder::Recorder(const std::string& path, Clock& clock, RandomSource& random, SoundCues& sounds)
+Recorder::Recorder(RecordTarget target, Clock& clock, RandomSource& random, SoundCues& sounds)
     : clock_(clock),
       random_(random),
       sounds_(sounds),
-      path_(path),
+      shownPath_(target.shown()),
       writtenClock_(*toOleDate(CivilTime{2000, 1, 1, 0, 0, 0})) {  // pirunamo-sim's clock before any line
-  file_ = std::fopen(path.c_str(), "w");
+  file_ = target.open();
   if (!file_) {
-    std::fprintf(stderr, "pirunamo: cannot record to %s: %s; playing on without recording\n", path.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "pirunamo: cannot record to %s: %s; playing on without recording\n",
+                 shownPath_.c_str(), std::strerror(errno));
     giveUp();
   }
   line("# ピルナモ！ recorded by pirunamo " PIRUNAMO_VERSION "; replay with pirunamo-sim --check");
@@ -145,7 +145,7 @@ void Recorder::flush() {
   buffer_.clear();
   if (!written) {
     std::fprintf(stderr, "pirunamo: cannot write the recording %s: %s; playing on without recording\n",
-                 path_.c_str(), std::strerror(errno));
+                 shownPath_.c_str(), std::strerror(errno));
     giveUp();
   }
 }
@@ -171,7 +171,7 @@ void Recorder::finish(const Playfield& field) {
   if (!quit_) checkpoint(field);
   flush();
   if (file_ && std::fclose(file_) != 0 && !failed_)
-    std::fprintf(stderr, "pirunamo: cannot write the recording %s: %s\n", path_.c_str(),
+    std::fprintf(stderr, "pirunamo: cannot write the recording %s: %s\n", shownPath_.c_str(),
                  std::strerror(errno));
   file_ = nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include "tools/seam_call.h"
 #include "window/handler_log.h"
+#include "window/record_target.h"
 
 namespace pirunamo::window {
 
@@ -21,7 +22,7 @@ class Recorder final : public HandlerLog,
                        public BannerScroll {
  public:
   // Opens the file; one message on stderr if it cannot, and the game plays on unrecorded.
-  Recorder(const std::string& path, Clock& clock, RandomSource& random, SoundCues& sounds);
+  Recorder(RecordTarget target, Clock& clock, RandomSource& random, SoundCues& sounds);
   ~Recorder() override;
 
   // The game's seams, seen through the recorder.
@@ -54,7 +55,7 @@ class Recorder final : public HandlerLog,
   SoundCues& sounds_;
   BannerScroll* banner_ = nullptr;
   std::FILE* file_ = nullptr;
-  std::string path_, buffer_;
+  std::string shownPath_, buffer_;
   bool failed_ = false;
 
   std::optional<OleDate> handlerClock_;  // read once per handler, so that one handler sees one time

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -35,7 +36,8 @@ class NoBanner final : public BannerScroll {
 };
 
 struct RecordedGame {
-  explicit RecordedGame(const std::string& path) : recorder(path, clock, random, sounds) {
+  explicit RecordedGame(const std::string& path)
+      : recorder(*RecordTarget::choose(path), clock, random, sounds) {
     game = std::make_unique<Game>(field, Seams{recorder, recorder, recorder, recorder.banner(banner)});
     run({HandlerCall::Load}, [&] { game->Form_Load(); });
   }
@@ -84,7 +86,12 @@ std::string readAll(const std::string& path) {
   return text.str();
 }
 
-std::string scratchPath(const char* name) { return ::testing::TempDir() + name; }
+// A path in the tests' folder with nothing there: a recording never replaces what a run before left.
+std::string scratchPath(const char* name) {
+  const std::string path = ::testing::TempDir() + name;
+  std::filesystem::remove_all(path);
+  return path;
+}
 
 }  // namespace
 
@@ -143,4 +150,53 @@ TEST(Recorder, AFileThatCannotBeWrittenCostsOneMessageAndThePlayGoesOn) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("playing on without recording"), std::string::npos) << said;
   }
+}
+
+// Whatever is already at the path stays as it was: a file, the file a link points to, the place a
+// dangling link points to, a folder.
+TEST(Recorder, NothingThatIsThereIsRecordedOver) {
+  const std::string file = scratchPath("kept.scn"), target = scratchPath("target.scn");
+  const std::string link = scratchPath("link.scn"), dangling = scratchPath("dangling.scn");
+  const std::string nowhere = scratchPath("nowhere.scn"), folder = scratchPath("folder.scn");
+  std::ofstream(file) << "the player's own file\n";
+  std::ofstream(target) << "the link's target\n";
+  std::filesystem::create_symlink(target, link);
+  std::filesystem::create_symlink(nowhere, dangling);
+  std::filesystem::create_directory(folder);
+  const struct {
+    std::string path;
+    const char* said;
+  } cases[] = {{file, "existing file"},
+               {link, "existing symbolic link"},
+               {dangling, "existing symbolic link"},
+               {folder, "existing folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(RecordTarget::choose(c.path));
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "pirunamo: will not record over the " + std::string(c.said) + " '" + c.path + "'; name a new file\n");
+  }
+  EXPECT_EQ(readAll(file), "the player's own file\n");
+  EXPECT_EQ(readAll(target), "the link's target\n");
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A file or a link that appears between the choice and the game's start is not replaced either.
+TEST(Recorder, WhatAppearsAfterTheChoiceIsNotRecordedOver) {
+  const std::string file = scratchPath("late.scn"), link = scratchPath("late_link.scn");
+  const std::string target = scratchPath("late_target.scn");
+  std::optional<RecordTarget> toFile = RecordTarget::choose(file), toLink = RecordTarget::choose(link);
+  ASSERT_TRUE(toFile && toLink);
+  std::ofstream(file) << "written since\n";
+  std::ofstream(target) << "the link's target\n";
+  std::filesystem::create_symlink(target, link);
+  EXPECT_FALSE(toFile->open());
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_FALSE(toLink->open());
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(readAll(file), "written since\n");
+  EXPECT_EQ(readAll(target), "the link's target\n");
 }
