@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <utility>
 
 namespace pirunamo::window {
@@ -73,7 +74,14 @@ std::optional<RecordTarget> RecordTarget::choose(const std::string& path) {
     return std::nullopt;
   }
   // A FIFO or a device is written, never created; O_NOFOLLOW holds if a link has taken its place.
-  target.fd_ = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO with no reader fails at once (ENXIO) instead of waiting for one.
+  target.fd_ = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (target.fd_ < 0 && errno == ENXIO && S_ISFIFO(there.st_mode)) {
+    std::fprintf(stderr,
+                 "pirunamo: cannot record to %s: no reader has the FIFO open; start the reader first\n",
+                 target.shown_.c_str());
+    return std::nullopt;
+  }
   if (target.fd_ < 0) {
     target.error_ = errno;
     return target;
@@ -83,6 +91,10 @@ std::optional<RecordTarget> RecordTarget::choose(const std::string& path) {
     refuse(target.shown_, there.st_mode);
     return std::nullopt;
   }
+  // Written as a file is: a full pipe waits for its reader.
+  ::fcntl(target.fd_, F_SETFL, ::fcntl(target.fd_, F_GETFL) & ~O_NONBLOCK);
+  // A reader that goes away ends the recording (EPIPE), not the game.
+  if (S_ISFIFO(there.st_mode)) std::signal(SIGPIPE, SIG_IGN);
   return target;
 }
 

@@ -48,6 +48,11 @@ fi
 # A new path passes, and is not created by a game that never starts; a device is written through.
 row 2 "pirunamo: no display to open the game window on (DISPLAY is not set)" --record "$dir/rec/new.scn"
 row 2 "pirunamo: no display to open the game window on (DISPLAY is not set)" --record /dev/null
+mkfifo "$dir/rec/fifo"
+row 2 "pirunamo: cannot record to '$dir/rec/fifo': no reader has the FIFO open; start the reader first" --record "$dir/rec/fifo"
+exec 3<>"$dir/rec/fifo"  # a reader, for as long as the rows below run
+row 2 "pirunamo: no display to open the game window on (DISPLAY is not set)" --record "$dir/rec/fifo"
+exec 3<&-
 if [ -e "$dir/rec/new.scn" ]; then
   echo "FAIL: --record created its file with no game to record"
   failed=1

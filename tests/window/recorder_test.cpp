@@ -2,7 +2,10 @@
 // player one message and nothing else.
 #include "window/recorder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "rules/game.h"
 #include "rules/system_seams.h"
@@ -199,4 +203,58 @@ TEST(Recorder, WhatAppearsAfterTheChoiceIsNotRecordedOver) {
   EXPECT_EQ(errno, EEXIST);
   EXPECT_EQ(readAll(file), "written since\n");
   EXPECT_EQ(readAll(target), "the link's target\n");
+}
+
+// A FIFO is written only while a reader has it open: with none, the game is refused at once instead
+// of waiting for one; with one, the reader gets the whole recording; a reader that goes away ends
+// the recording and not the game.
+TEST(Recorder, AFifoIsRecordedIntoWhileItsReaderReads) {
+  const std::string fifo = scratchPath("game.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(RecordTarget::choose(fifo));
+  EXPECT_EQ(
+      ::testing::internal::GetCapturedStderr(),
+      "pirunamo: cannot record to '" + fifo + "': no reader has the FIFO open; start the reader first\n");
+
+  // A reader opened first, without waiting for a writer, then reading as cat would.
+  const auto openReader = [&] {
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_GE(fd, 0);
+    return fd;
+  };
+  int reader = openReader();
+  std::string text;
+  {
+    RecordedGame g(fifo);
+    ::fcntl(reader, F_SETFL, 0);
+    std::thread reading([&] {
+      char chunk[4096];
+      for (ssize_t n; (n = ::read(reader, chunk, sizeof chunk)) > 0;) text.append(chunk, n);
+    });
+    for (int second = 0; second < 3; ++second) {
+      g.play(1000);
+      g.recorder.flush();
+    }
+    g.recorder.finish(g.field);
+    reading.join();
+    ::close(reader);
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(checkRecording(text, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("all 2 recorded states"), std::string::npos) << out.str();
+
+  reader = openReader();
+  ::testing::internal::CaptureStderr();
+  RecordedGame g(fifo);
+  g.play(100);
+  g.recorder.flush();
+  ::close(reader);
+  g.play(100);
+  g.recorder.flush();
+  g.play(3000);
+  EXPECT_EQ(g.recorder.heldBytes(), 0u);
+  g.recorder.finish(g.field);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "pirunamo: cannot write the recording '" + fifo +
+                                                          "': Broken pipe; playing on without recording\n");
 }
