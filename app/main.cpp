@@ -14,6 +14,7 @@
 #include "window/app_setup.h"
 #include "window/field_window.h"
 #include "window/first_frame.h"
+#include "window/quit_signals.h"
 #include "window/recorder.h"
 #include "window/sound/pulse_cues.h"
 
@@ -124,7 +125,13 @@ int main(int argc, char** argv) {
     writeRecording.start(1000);
   }
   field.show();
+  // A signal closes the window as its close box does; a lost display still gets the recording's end.
+  pirunamo::window::QuitSignals quitSignals(field);
+  pirunamo::window::OnLostDisplay lostDisplay([&] {
+    if (recorder) recorder->finish(field.field());
+  });
   const int status = app.exec();
   if (recorder) recorder->finish(field.field());
+  quitSignals.endAsSignalled();
   return status;
 }

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libpulse-dev libsamplerate0-dev nlohmann-json3-dev
   fonts-ipafont-gothic fonts-liberation2 fontconfig
   python3 python3-fonttools
-  xvfb xauth xdotool x11-utils imagemagick python3-xlib
+  xvfb xauth xdotool x11-utils imagemagick python3-xlib weston qt6-wayland
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus sox
   dpkg-dev lintian desktop-file-utils appstream man-db stress-ng
 )

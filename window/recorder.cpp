@@ -174,6 +174,7 @@ void Recorder::finish(const Playfield& field) {
     std::fprintf(stderr, "pirunamo: cannot write the recording %s: %s\n", shownPath_.c_str(),
                  std::strerror(errno));
   file_ = nullptr;
+  giveUp();  // the file has its end: nothing more goes into it, however often this is called
 }
 
 }  // namespace pirunamo::window

@@ -38,7 +38,7 @@ class Recorder final : public HandlerLog,
 
   // Writes what is buffered; called on the event loop, never inside a tick.
   void flush();
-  // The closing dump, then everything to the file.
+  // The closing dump, then everything to the file, which then takes nothing more.
   void finish(const Playfield& field);
 
   // Bytes kept for the file and not yet written: the buffer and the seam calls since the last dump.

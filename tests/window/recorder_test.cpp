@@ -105,6 +105,9 @@ TEST(Recorder, ALongGameReplaysToEveryStateTheWindowRecorded) {
     RecordedGame g(path);
     g.play(9000);
     g.recorder.finish(g.field);
+    g.play(100);  // a lost display's last words and then main's: the file has one end
+    g.recorder.flush();
+    g.recorder.finish(g.field);
   }
   const std::string text = readAll(path);
   std::ostringstream out, err;
