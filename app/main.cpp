@@ -13,14 +13,16 @@
 #include <variant>
 
 #include "app/command_line.h"
+#include "app/record_target.h"
 #include "app/replay.h"
+#include "play/recorder.h"
 #include "rules/system_seams.h"
 #include "play/check_run.h"
 #include "record/text.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
 #include "window/first_frame.h"
-#include "window/recorder.h"
+#include "window/quit_signals.h"
 #include "window/sound/pulse_cues.h"
 
 namespace {
@@ -107,6 +109,9 @@ int main(int argc, char** argv) {
   const pirunamo::app::PlayOptions& options = std::get<pirunamo::app::PlayOptions>(command);
   std::FILE* recording = nullptr;
   if (!options.replayFrom.empty() && !(recording = openRecording(options.replayFrom))) return 2;
+  std::optional<pirunamo::app::RecordTarget> recordTo;
+  if (!options.recordTo.empty() && !(recordTo = pirunamo::app::RecordTarget::choose(options.recordTo)))
+    return 2;
   if (!haveDisplay()) {
     std::fputs("pirunamo: no display to open the game window on (DISPLAY is not set)\n", stderr);
     return 2;
@@ -130,7 +135,7 @@ int main(int argc, char** argv) {
   pirunamo::SoundCues* soundSeam = &sounds;
   pirunamo::HandlerLog* log = nullptr;
   std::optional<pirunamo::app::Replay> replay;
-  std::optional<pirunamo::window::Recorder> recorder;
+  std::optional<pirunamo::Recorder> recorder;
   if (recording) {
     try {
       replay.emplace(recording, pirunamo::shown(options.replayFrom, 4096), sounds);
@@ -144,8 +149,8 @@ int main(int argc, char** argv) {
     soundSeam = &*replay;
     log = &*replay;
   }
-  if (!options.recordTo.empty()) {
-    recorder.emplace(options.recordTo, clock, random, sounds);
+  if (recordTo) {
+    recorder.emplace(recordTo->open(), clock, random, sounds);
     clockSeam = &*recorder;
     randomSeam = &*recorder;
     soundSeam = &*recorder;
@@ -164,8 +169,14 @@ int main(int argc, char** argv) {
   }
   if (field.failed()) return 2;
   field.show();
+  // A signal closes the window as its close box does; a lost display still gets the recording's end.
+  pirunamo::window::QuitSignals quitSignals(field);
+  pirunamo::window::OnLostDisplay lostDisplay([&] {
+    if (recorder) recorder->finish(field.field());
+  });
   int status = app.exec();
   if (recorder) recorder->finish(field.field());
+  quitSignals.endAsSignalled();
   if (replay && status == 0) status = replay->status();
   return status;
 }

@@ -11,7 +11,7 @@ packages=(
   libfmt-dev libfast-float-dev
   fonts-ipafont-gothic fonts-liberation2 fontconfig
   python3 python3-fonttools
-  xvfb xauth xdotool x11-utils imagemagick python3-xlib
+  xvfb xauth xdotool x11-utils imagemagick python3-xlib weston qt6-wayland
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus sox
   dpkg-dev lintian desktop-file-utils appstream man-db stress-ng
   emscripten g++-mingw-w64-x86-64 wine64

@@ -55,4 +55,31 @@ if [ ! -s "$dir/help.txt" ] || [ -n "$wide" ]; then
   echo "$wide"
   failed=1
 fi
+
+# --record never writes over what is there, and says so before it looks for a display.
+rm -rf "$dir/rec" && mkdir -p "$dir/rec/folder"
+printf 'mine\n' >"$dir/rec/mine.txt"
+ln -s mine.txt "$dir/rec/link"
+ln -s nowhere "$dir/rec/dangling"
+row 2 "pirunamo: will not record over the existing file '$dir/rec/mine.txt'; name a new file" --record "$dir/rec/mine.txt"
+row 2 "pirunamo: will not record over the existing symbolic link '$dir/rec/link'; name a new file" --record "$dir/rec/link"
+row 2 "pirunamo: will not record over the existing symbolic link '$dir/rec/dangling'; name a new file" --record "$dir/rec/dangling"
+row 2 "pirunamo: will not record over the existing folder '$dir/rec/folder'; name a new file" --record "$dir/rec/folder"
+row 2 "pirunamo: --record and --replay cannot be used together" --record "$dir/rec/mine.txt" --replay "$dir/good.scn"
+if [ "$(cat "$dir/rec/mine.txt")" != mine ] || [ -e "$dir/rec/nowhere" ]; then
+  echo "FAIL: --record changed what was there"
+  failed=1
+fi
+# A new path passes, and is not created by a game that never starts; a device is written through.
+row 2 "pirunamo: no display to open the game window on (DISPLAY is not set)" --record "$dir/rec/new.scn"
+row 2 "pirunamo: no display to open the game window on (DISPLAY is not set)" --record /dev/null
+mkfifo "$dir/rec/fifo"
+row 2 "pirunamo: cannot record to '$dir/rec/fifo': no reader has the FIFO open; start the reader first" --record "$dir/rec/fifo"
+exec 3<>"$dir/rec/fifo"  # a reader, for as long as the rows below run
+row 2 "pirunamo: no display to open the game window on (DISPLAY is not set)" --record "$dir/rec/fifo"
+exec 3<&-
+if [ -e "$dir/rec/new.scn" ]; then
+  echo "FAIL: --record created its file with no game to record"
+  failed=1
+fi
 exit $failed

@@ -9,10 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "record/seam_call.h"
 #include "play/handler_log.h"
+#include "record/seam_call.h"
 
-namespace pirunamo::window {
+namespace pirunamo {
+
+// A file to record into, opened by the front end, or why it could not be (errno), with the path as
+// messages show it.
+struct RecordingFile {
+  std::FILE* file = nullptr;
+  int error = 0;
+  std::string shownPath;
+};
 
 class Recorder final : public HandlerLog,
                        public Clock,
@@ -20,8 +28,9 @@ class Recorder final : public HandlerLog,
                        public SoundCues,
                        public BannerScroll {
  public:
-  // Opens the file; one message on stderr if it cannot, and the game plays on unrecorded.
-  Recorder(const std::string& path, Clock& clock, RandomSource& random, SoundCues& sounds);
+  // Records into file; one message on stderr if it could not be opened, and the game plays on
+  // unrecorded.
+  Recorder(RecordingFile file, Clock& clock, RandomSource& random, SoundCues& sounds);
   ~Recorder() override;
 
   // The game's seams, seen through the recorder.
@@ -37,11 +46,15 @@ class Recorder final : public HandlerLog,
 
   // Writes what is buffered; called on the event loop, never inside a tick.
   void flush();
-  // The closing dump, then everything to the file.
+  // The closing dump, then everything to the file, which then takes nothing more.
   void finish(const Playfield& field);
+
+  // Bytes kept for the file and not yet written: the buffer and the seam calls since the last dump.
+  std::size_t heldBytes() const;
 
  private:
   void line(const std::string& text);
+  void giveUp();
   void endRun();
   void checkpoint(const Playfield& field);
 
@@ -50,7 +63,7 @@ class Recorder final : public HandlerLog,
   SoundCues& sounds_;
   BannerScroll* banner_ = nullptr;
   std::FILE* file_ = nullptr;
-  std::string path_, buffer_;
+  std::string shownPath_, buffer_;
   bool failed_ = false;
 
   std::optional<OleDate> handlerClock_;  // read once per handler, so that one handler sees one time
@@ -63,4 +76,4 @@ class Recorder final : public HandlerLog,
   bool quit_ = false;
 };
 
-}  // namespace pirunamo::window
+}  // namespace pirunamo

@@ -1,4 +1,4 @@
-#include "window/recorder.h"
+#include "play/recorder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "rules/clock_time.h"
 #include "record/dump.h"
 
-namespace pirunamo::window {
+namespace pirunamo {
 namespace {
 
 // A dump every so many handlers keeps the list of seam calls short in a long game (about 40 s).
@@ -28,17 +28,17 @@ const char* commandOf(HandlerCall::Kind kind) {
 
 }  // namespace
 
-Recorder::Recorder(const std::string& path, Clock& clock, RandomSource& random, SoundCues& sounds)
+Recorder::Recorder(RecordingFile file, Clock& clock, RandomSource& random, SoundCues& sounds)
     : clock_(clock),
       random_(random),
       sounds_(sounds),
-      path_(path),
+      file_(file.file),
+      shownPath_(std::move(file.shownPath)),
       writtenClock_(*toOleDate(CivilTime{2000, 1, 1, 0, 0, 0})) {  // pirunamo-sim's clock before any line
-  file_ = std::fopen(path.c_str(), "w");
   if (!file_) {
-    std::fprintf(stderr, "pirunamo: cannot record to %s: %s; playing on without recording\n", path.c_str(),
-                 std::strerror(errno));
-    failed_ = true;
+    std::fprintf(stderr, "pirunamo: cannot record to %s: %s; playing on without recording\n",
+                 shownPath_.c_str(), std::strerror(file.error));
+    giveUp();
   }
   line("# ピルナモ！ recorded by pirunamo " PIRUNAMO_VERSION "; replay with pirunamo-sim --check");
 }
@@ -54,24 +54,26 @@ OleDate Recorder::now() {
 
 double Recorder::draw() {
   const double r = random_.draw();
-  draws_.push_back(r);
-  calls_.push_back(SeamCall::draw(r));
+  if (!failed_) {
+    draws_.push_back(r);
+    calls_.push_back(SeamCall::draw(r));
+  }
   return r;
 }
 
 void Recorder::reseed(OleDate clockReading) {
   random_.reseed(clockReading);
-  calls_.push_back(SeamCall::reseed());
+  if (!failed_) calls_.push_back(SeamCall::reseed());
 }
 
 void Recorder::play(std::string_view file) {
   sounds_.play(file);
-  calls_.push_back(SeamCall::cue(file));
+  if (!failed_) calls_.push_back(SeamCall::cue(file));
 }
 
 void Recorder::scroll(int32_t chars, int32_t lines) {
   if (banner_) banner_->scroll(chars, lines);
-  calls_.push_back(SeamCall::scroll(chars, lines));
+  if (!failed_) calls_.push_back(SeamCall::scroll(chars, lines));
 }
 
 BannerScroll& Recorder::banner(BannerScroll& real) {
@@ -82,6 +84,7 @@ BannerScroll& Recorder::banner(BannerScroll& real) {
 void Recorder::begin() { handlerClock_.reset(); }
 
 void Recorder::ran(const HandlerCall& call, const Playfield& field) {
+  if (failed_) return;
   // What the handler read goes before it, so that the replay has it ready.
   if (handlerClock_ && *handlerClock_ != writtenClock_) {
     line("clock " + formatCivil(toCivil(*handlerClock_)));
@@ -122,12 +125,14 @@ void Recorder::endRun() {
 }
 
 void Recorder::line(const std::string& text) {
+  if (failed_) return;
   endRun();
   buffer_ += text;
   buffer_ += '\n';
 }
 
 void Recorder::checkpoint(const Playfield& field) {
+  if (failed_) return;
   line("dump");
   line("# " + dumpJson(field, calls_));
   calls_.clear();
@@ -138,24 +143,38 @@ void Recorder::flush() {
   const bool written =
       std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size() && std::fflush(file_) == 0;
   buffer_.clear();
-  if (!written && !failed_) {
+  if (!written) {
     std::fprintf(stderr, "pirunamo: cannot write the recording %s: %s; playing on without recording\n",
-                 path_.c_str(), std::strerror(errno));
-    failed_ = true;
+                 shownPath_.c_str(), std::strerror(errno));
+    giveUp();
   }
-  if (failed_) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+}
+
+// The rest of the game goes unrecorded, and keeps nothing for a file that will not be written.
+void Recorder::giveUp() {
+  failed_ = true;
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  std::string().swap(buffer_);
+  std::vector<SeamCall>().swap(calls_);
+  std::vector<double>().swap(draws_);
+  runLength_ = 0;
+}
+
+std::size_t Recorder::heldBytes() const {
+  std::size_t bytes = buffer_.size() + draws_.size() * sizeof(double) + calls_.size() * sizeof(SeamCall);
+  for (const SeamCall& call : calls_) bytes += call.file.size();
+  return bytes;
 }
 
 void Recorder::finish(const Playfield& field) {
   if (!quit_) checkpoint(field);
   flush();
   if (file_ && std::fclose(file_) != 0 && !failed_)
-    std::fprintf(stderr, "pirunamo: cannot write the recording %s: %s\n", path_.c_str(),
+    std::fprintf(stderr, "pirunamo: cannot write the recording %s: %s\n", shownPath_.c_str(),
                  std::strerror(errno));
   file_ = nullptr;
+  giveUp();  // the file has its end: nothing more goes into it, however often this is called
 }
 
-}  // namespace pirunamo::window
+}  // namespace pirunamo
