@@ -17,11 +17,11 @@
 #include "rules/system_seams.h"
 #include "play/check_run.h"
 #include "record/text.h"
+#include "sound/pulse/pulse_cues.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
 #include "window/first_frame.h"
 #include "window/recorder.h"
-#include "window/sound/pulse_cues.h"
 
 namespace {
 

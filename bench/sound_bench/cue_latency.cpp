@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "sound/pulse/pulse_cues.h"
 #include "support/sound/wav_files.h"
-#include "window/sound/pulse_cues.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "sound/cue_file.h"
+#include "sound/pulse/pulse_cues.h"
 #include "tests/sound/recording.h"
 #include "tests/sound/sound_server.h"
 #include "support/sound/wav_files.h"
-#include "window/sound/cue_file.h"
-#include "window/sound/pulse_cues.h"
 
 namespace pirunamo::sound {
 namespace {

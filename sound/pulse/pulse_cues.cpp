@@ -1,4 +1,4 @@
-#include "window/sound/pulse_cues.h"
+#include "sound/pulse/pulse_cues.h"
 
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "window/sound/cue_file.h"
-#include "window/sound/cue_mixer.h"
+#include "sound/cue_file.h"
+#include "sound/cue_mixer.h"
 
 namespace pirunamo::sound {
 namespace {
