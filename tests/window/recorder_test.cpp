@@ -108,7 +108,7 @@ TEST(Recorder, ALongGameReplaysToEveryStateTheWindowRecorded) {
   for (const char* line : {"\nclock ", "\ndraws ", "\nswarm 2\n", "\nkey ", "\npress ", "\nretry\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 
-  // A number the window drew that the file no longer gives: the replay parts at a named field.
+  // A drawn number edited in the file: the replay parts at a named field.
   std::string edited = text;
   const size_t draws = edited.find("\ndraws ") + 7;
   edited.replace(draws, edited.find_first_of(" \n", draws) - draws, "0.5");
