@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 
+#include "play/check_run.h"
+#include "play/dispatch.h"
 #include "rules/game.h"
 #include "rules/system_seams.h"
+#include "support/play/random_player.h"
 #include "support/window/quiet_cues.h"
-#include "play/check_run.h"
 
 using namespace pirunamo;
 using namespace pirunamo::window;
@@ -46,25 +47,11 @@ struct RecordedGame {
     fn();
     recorder.ran(call, field);
   }
-  // Ticks in runs, keys, presses anywhere and a retry after each end, the same every time.
+  // The random player's next handlers, the same every time.
   void play(int handlers) {
-    std::mt19937 choice(7);
     for (int n = 0; n < handlers; ++n) {
-      const int roll = std::uniform_int_distribution(0, 99)(choice);
-      if (!field.timMove.Enabled && !field.Timer1.Enabled)
-        run({HandlerCall::Retry}, [&] { game->cmdRetry_Click(); });
-      else if (roll < 60)
-        run({HandlerCall::Swim}, [&] { game->timMove_Timer(); });
-      else if (roll < 90)
-        run({HandlerCall::Swarm}, [&] { game->Timer1_Timer(); });
-      else if (roll < 96) {
-        const auto code = static_cast<int16_t>(std::uniform_int_distribution(0, 255)(choice));
-        run({HandlerCall::Key, code}, [&] { game->Form_Keyup(code, 0); });
-      } else {
-        const float x = std::uniform_real_distribution<float>(-500, 6500)(choice);
-        const float y = std::uniform_real_distribution<float>(-500, 5500)(choice);
-        run({HandlerCall::Press, 0, x, y}, [&] { game->Form_Mousedown(1, 0, x, y); });
-      }
+      const HandlerCall call = player.next(field);
+      run(call, [&] { dispatch(*game, call); });
     }
   }
 
@@ -72,6 +59,7 @@ struct RecordedGame {
   SystemRandom random{3};
   QuietCues sounds;
   NoBanner banner;
+  RandomPlayer player{7};
   Playfield field;
   Recorder recorder;
   std::unique_ptr<Game> game;
