@@ -7,23 +7,23 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <variant>
 
 #include "app/command_line.h"
 #include "app/record_target.h"
 #include "app/replay.h"
-#include "play/recorder.h"
-#include "rules/system_seams.h"
 #include "play/check_run.h"
+#include "play/recorder.h"
 #include "record/text.h"
+#include "rules/system_seams.h"
+#include "sound/pulse/pulse_cues.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
 #include "window/first_frame.h"
 #include "window/quit_signals.h"
-#include "window/sound/pulse_cues.h"
 
 namespace {
 

@@ -23,22 +23,22 @@
 #include <thread>
 #include <vector>
 
+#include "sound/pulse/pulse_cues.h"
 #include "support/sound/wav_files.h"
-#include "window/sound/pulse_cues.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 constexpr int kRate = 44100;
 constexpr std::size_t kFragment = kRate / 100;  // 10 ms of mono samples, as a player-like recorder asks
 constexpr double kLoud = 0.25;
 
 struct Fragment {
-  Clock::time_point arrived;
+  SteadyClock::time_point arrived;
   std::vector<int16_t> samples;
 };
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     while (recording) {
       Fragment f{{}, std::vector<int16_t>(kFragment)};
       if (pa_simple_read(recorder, f.samples.data(), f.samples.size() * 2, &error) < 0) break;
-      f.arrived = Clock::now();
+      f.arrived = SteadyClock::now();
       std::lock_guard l(lock);
       heard.push_back(std::move(f));
     }
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
       std::lock_guard l(lock);
       from = heard.size();
     }
-    const Clock::time_point played = Clock::now();
+    const SteadyClock::time_point played = SteadyClock::now();
     cues.play("tone.wav");
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     std::lock_guard l(lock);
@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
       if (loud == s.end()) continue;
       // The fragment arrived once its last sample was there; the first loud one reached the sink earlier.
       const auto after = std::chrono::duration<double>(double(s.end() - loud) / kRate);
-      latencies.push_back(ms(heard[k].arrived - std::chrono::duration_cast<Clock::duration>(after) - played));
+      latencies.push_back(
+          ms(heard[k].arrived - std::chrono::duration_cast<SteadyClock::duration>(after) - played));
       break;
     }
   }

@@ -25,22 +25,22 @@
 #include <vector>
 
 #include "rules/system_seams.h"
+#include "sound/pulse/pulse_cues.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
 #include "window/first_frame.h"
 #include "window/looks.h"
-#include "window/sound/pulse_cues.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 struct Periods {
   std::vector<double> ms;
-  Clock::time_point last{};
+  SteadyClock::time_point last{};
   void tick() {
-    const auto now = Clock::now();
-    if (last != Clock::time_point{})
+    const auto now = SteadyClock::now();
+    if (last != SteadyClock::time_point{})
       ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
   }
@@ -194,13 +194,13 @@ int main(int argc, char** argv) {
 
   double cpuAtStart = 0;
   long long closedAtNs = 0;
-  Clock::time_point wallAtStart;
+  SteadyClock::time_point wallAtStart;
   QTimer::singleShot(1000, Qt::PreciseTimer, &app, [&] {  // measure from one second in, after start-up
     swimPeriods = {};
     swarmPeriods = {};
     frames.frames = 0;
     cpuAtStart = cpuSeconds();
-    wallAtStart = Clock::now();
+    wallAtStart = SteadyClock::now();
     QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, [&] {
       closedAtNs = monotonicNs();
       // As the close box does; a hidden window is past closing, so the loop is just left.
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
   });
   app.exec();
 
-  const double wall = std::chrono::duration<double>(Clock::now() - wallAtStart).count();
+  const double wall = std::chrono::duration<double>(SteadyClock::now() - wallAtStart).count();
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   const bool stillPlaying = !game || (field->field().timMove.Enabled && field->field().Timer1.Enabled);

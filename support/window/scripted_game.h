@@ -1,6 +1,6 @@
-// A whole game played the same way every time: ticks, keys, presses anywhere, and a retry after
-// each end, each step followed by the repaint it asks for. Used to compare what is on screen with a
-// fresh render, and the screens of two builds with each other.
+// Games played by the random player the same way every time in the window, each step followed by the
+// repaint it asks for. Used to compare what is on screen with a fresh render, and the screens of two
+// builds with each other.
 #pragma once
 
 #include <QCoreApplication>
@@ -8,14 +8,14 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
-#include <functional>
-#include <random>
+#include <string_view>
 
+#include "play/dispatch.h"
 #include "rules/system_seams.h"
+#include "support/play/random_player.h"
 #include "support/window/quiet_cues.h"
 #include "support/window/window_fixture.h"
 #include "window/field_window.h"
-#include "window/looks.h"
 
 namespace pirunamo::window {
 
@@ -27,34 +27,15 @@ class ScriptedGame {
     settle();
   }
 
-  // Runs one step and returns a word for what it did. The window's own timers are stopped before
-  // events are processed, so they never fire here.
+  // Runs the random player's next step and returns its word in a recording. The window's own timers
+  // are stopped before events are processed, so they never fire here.
   QString step() {
-    const Playfield& f = w.field();
-    const int roll = std::uniform_int_distribution(0, 99)(choice_);
-    QString what;
-    if (!f.timMove.Enabled && !f.Timer1.Enabled) {
-      w.game().cmdRetry_Click();
-      what = QStringLiteral("retry");
-    } else if (roll < 55) {
-      w.game().timMove_Timer();
-      what = QStringLiteral("swim");
-    } else if (roll < 85) {
-      w.game().Timer1_Timer();
-      what = QStringLiteral("swarm");
-    } else if (roll < 95) {
-      static constexpr int16_t keys[] = {37, 38, 39, 40, 100, 102, 104, 98, 103, 105, 97, 99, 85, 74, 75, 76};
-      w.game().Form_Keyup(keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(choice_)], 0);
-      what = QStringLiteral("key");
-    } else {
-      const float x = std::uniform_real_distribution<float>(0, kClientWidth * kTwipsPerPixel)(choice_);
-      const float y = std::uniform_real_distribution<float>(0, kClientHeight * kTwipsPerPixel)(choice_);
-      w.game().Form_Mousedown(1, 0, x, y);
-      what = QStringLiteral("press");
-    }
+    const HandlerCall call = player_.next(w.field());
+    dispatch(w.game(), call);
     w.refresh();
     settle();
-    return what;
+    const std::string_view word = kHandlerWords[call.kind];
+    return QString::fromLatin1(word.data(), qsizetype(word.size()));
   }
 
   // What the screen shows now: the window's backing store, painted piece by piece.
@@ -84,7 +65,7 @@ class ScriptedGame {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
   }
-  std::mt19937 choice_{2024};
+  RandomPlayer player_{2024};
 };
 
 }  // namespace pirunamo::window

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <string>
 
-#include "window/sound/cue_file.h"
+#include "sound/cue_file.h"
 
 namespace {
 

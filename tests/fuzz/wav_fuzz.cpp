@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "window/sound/cue_file.h"
+#include "sound/cue_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)pirunamo::sound::cueFromBytes(std::span<const unsigned char>(data, size));

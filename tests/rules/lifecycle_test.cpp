@@ -103,21 +103,33 @@ TEST_F(Lifecycle, PickdirWritesEveryDrawIntoTheVariableAtOnce) {
   EXPECT_EQ(v, 3);
 }
 
-TEST_F(Lifecycle, PickdirNeverGivesFiveOrTheEntryValue) {
+TEST_F(Lifecycle, PickdirGivesTheNinthADrawFallsInButNeverFiveOrTheEntryValue) {
+  // Direction Int(9 r + 1), worked out by hand on both sides of each ninth's edge (k / 9 lies
+  // between 0.k...k and 0.k...k + 0.0001): 9 * 0.1111 = 0.9999 gives 1, 9 * 0.1112 = 1.0008 gives 2.
+  struct Row {
+    double draw;
+    int16_t direction;
+  };
+  const Row rows[] = {
+      {0.0, 1},    {0.1111, 1}, {0.1112, 2}, {0.2222, 2}, {0.2223, 3}, {0.3333, 3},
+      {0.3334, 4}, {0.4444, 4}, {0.4445, 5}, {0.5555, 5}, {0.5556, 6}, {0.6666, 6},
+      {0.6667, 7}, {0.7777, 7}, {0.7778, 8}, {0.8888, 8}, {0.8889, 9}, {0.9999, 9},
+      {0x1.fffffffffffffp-1, 9},  // the largest draw below 1
+  };
   for (int16_t entry : {0, 1, 2, 3, 4, 6, 7, 8, 9}) {
-    for (int k = 0; k < 90; ++k) {
-      const double r = (k + 0.5) / 90;
-      const int16_t c = static_cast<int16_t>(Int(9 * r + 1));
-      if (c == 5 || c == entry) continue;
+    // A five or the entry value is drawn again: this second draw gives 1, or 9 where 1 is the entry.
+    const double again = entry == 1 ? 0.9999 : 0.0;
+    const int16_t fromAgain = entry == 1 ? 9 : 1;
+    for (const Row& row : rows) {
+      SCOPED_TRACE("entry " + std::to_string(entry) + ", draw " + std::to_string(row.draw));
+      seams.draws.clear();
+      queue({row.draw, again});
       int16_t v = entry;
-      queue({r});
-      EXPECT_EQ(game.pickdir(v), c);
+      const bool drawnAgain = row.direction == 5 || row.direction == entry;
+      EXPECT_EQ(game.pickdir(v), drawnAgain ? fromAgain : row.direction);
+      EXPECT_EQ(seams.draws.size(), drawnAgain ? 0u : 1u);
     }
   }
-  // The largest draw below 1 still gives 9.
-  int16_t v = 1;
-  queue({0x1.fffffffffffffp-1});
-  EXPECT_EQ(game.pickdir(v), 9);
 }
 
 TEST_F(Lifecycle, EndingAGameStopsTheTimersAndShowsTheResult) {

@@ -1,14 +1,15 @@
-// Long random plays: whatever the events, the invariants of the playfield hold.
+// Long random plays: whatever the player does, the invariants of the playfield hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <random>
 
+#include "play/dispatch.h"
+#include "record/scripted_seams.h"
 #include "rules/game.h"
 #include "rules/system_seams.h"
-#include "record/scripted_seams.h"
+#include "support/play/random_player.h"
 
 namespace pirunamo {
 namespace {
@@ -48,38 +49,18 @@ int eventsPerSeed() {
 }
 
 TEST(RandomPlay, InvariantsHoldThroughLongRandomEventSequences) {
-  const int16_t keys[] = {37, 38, 39, 40, 97, 98, 99, 100, 101, 102, 103, 104, 105, 55,
-                          56, 57, 85, 73, 79, 74, 75, 76,  32,  13,  65,  0,   48,  96};
   for (uint64_t seed = 1; seed <= 12; ++seed) {
-    std::mt19937_64 events(seed);
+    RandomPlayer player(seed);
     SteppingClock clock;
     SystemRandom random(seed * 7919);
     ScriptedSeams sink;
     Playfield field;
     Game game(field, Seams{clock, random, sink, sink});
     game.Form_Load();
-    std::uniform_int_distribution<int> kind(0, 99);
-    std::uniform_real_distribution<double> x(-1000, 7000), y(-1000, 6000);
-    // Now and then a press anywhere a single can reach, far outside the window.
-    std::uniform_real_distribution<double> far(-3e38, 3e38);
     for (int event = 0, count = eventsPerSeed(); event < count; ++event) {
-      const int k = kind(events);
-      if (k < 45) {
-        if (field.timMove.Enabled) game.timMove_Timer();
-      } else if (k < 75) {
-        if (field.Timer1.Enabled) game.Timer1_Timer();
-        clock.t.days += 1.0 / 86400 / 20;
-      } else if (k < 84) {
-        game.Form_Keyup(keys[events() % std::size(keys)], static_cast<int16_t>(events() % 8));
-      } else if (k < 88) {  // any key code at all
-        game.Form_Keyup(static_cast<int16_t>(events()), static_cast<int16_t>(events() % 8));
-      } else if (k < 97) {
-        game.Form_Mousedown(1, 0, static_cast<float>(x(events)), static_cast<float>(y(events)));
-      } else if (k < 98) {
-        game.Form_Mousedown(1, 0, static_cast<float>(far(events)), static_cast<float>(far(events)));
-      } else if (field.cmdRetry.Visible) {
-        game.cmdRetry_Click();
-      }
+      const HandlerCall call = player.next(field);
+      dispatch(game, call);
+      if (call.kind == HandlerCall::Swarm) clock.t.days += 1.0 / 86400 / 20;  // the swarm's pace
       checkInvariants(field, seed, event);
       if (::testing::Test::HasFatalFailure()) return;
       sink.calls.clear();

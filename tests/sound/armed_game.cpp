@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "rules/system_seams.h"
+#include "sound/pulse/pulse_cues.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
 #include "window/first_frame.h"
-#include "window/sound/pulse_cues.h"
 
 namespace {
 

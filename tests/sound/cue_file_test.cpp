@@ -1,6 +1,6 @@
 // Cue files as a player's folder may hold them: each is played if it is valid and refused if not,
 // without waiting on it, reading past its size or holding more memory than a cue needs.
-#include "window/sound/cue_file.h"
+#include "sound/cue_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

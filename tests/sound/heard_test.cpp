@@ -17,11 +17,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "sound/cue_file.h"
+#include "sound/pulse/pulse_cues.h"
 #include "tests/sound/recording.h"
 #include "tests/sound/sound_server.h"
 #include "support/sound/wav_files.h"
-#include "window/sound/cue_file.h"
-#include "window/sound/pulse_cues.h"
 
 namespace pirunamo::sound {
 namespace {
@@ -81,14 +81,14 @@ class HeardThrough : public testing::TestWithParam<ServerKind> {
   // Records what body plays, framed by a mark before and after, and keeps what lies between them.
   Heard record(const std::function<void(const char*)>& play, const std::function<void()>& body,
                const QString& source = "cues.monitor") {
-    Recorder recorder(*server_, source);
+    SinkRecording recording(*server_, source);
     Heard h;
-    if (!recorder.start()) {
+    if (!recording.start()) {
       ADD_FAILURE() << "nothing recorded from cues.monitor";
       return h;
     }
     auto marksHeard = [&](std::size_t atLeast, int timeoutMs) {
-      return QTest::qWaitFor([&] { return spansOf(recorder.samples(), kMarkHz, 20).size() >= atLeast; },
+      return QTest::qWaitFor([&] { return spansOf(recording.samples(), kMarkHz, 20).size() >= atLeast; },
                              timeoutMs);
     };
     bool opened = false;
@@ -100,7 +100,7 @@ class HeardThrough : public testing::TestWithParam<ServerKind> {
       ADD_FAILURE() << "the opening mark was not heard";
       return h;
     }
-    const std::size_t opening = spansOf(recorder.samples(), kMarkHz, 20).size();
+    const std::size_t opening = spansOf(recording.samples(), kMarkHz, 20).size();
     QTest::qWait(300);
     body();
     QTest::qWait(700);
@@ -109,8 +109,8 @@ class HeardThrough : public testing::TestWithParam<ServerKind> {
       ADD_FAILURE() << "the closing mark was not heard";
       return h;
     }
-    recorder.stop();
-    h.samples = recorder.samples();
+    recording.stop();
+    h.samples = recording.samples();
     const std::vector<Span> marks = spansOf(h.samples, kMarkHz, 20);
     h.fromMs = marks[opening - 1].last + 20;
     h.toMs = marks[opening].first - 20;
@@ -254,14 +254,14 @@ TEST_P(HeardThrough, CuesFollowTheOutputWhenTheSinkGoesAway) {
 }
 
 // The game in a process of its own, as a player runs it, taking orders on its standard input.
-class Game {
+class GameProcess {
  public:
-  Game(QProcessEnvironment env, const std::string& cueFolder) {
+  GameProcess(QProcessEnvironment env, const std::string& cueFolder) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     process_.setProcessEnvironment(env);
     process_.start(PIRUNAMO_ARMED_GAME, {QString::fromStdString(cueFolder)});
   }
-  ~Game() {
+  ~GameProcess() {
     if (process_.state() != QProcess::NotRunning) process_.kill();
     process_.waitForFinished(3000);
   }
@@ -325,7 +325,7 @@ constexpr double kDidNotWaitMs = 1000;
 constexpr double kStalledTickMs = 100;
 
 TEST_P(HeardThrough, TheGamePlaysOnWhileTheServerGoesAwayAndComesBack) {
-  Game game(server_->environment(), folder_.path());
+  GameProcess game(server_->environment(), folder_.path());
   ASSERT_FALSE(game.waitForLine("first frame").isEmpty());
   ASSERT_TRUE(QTest::qWaitFor([&] { return server_->hasPlaybackStream(); }, 5000)) << "the game's stream";
   game.order("hold 120");  // a pick-up cue on every tick for 3.6 s
@@ -350,7 +350,7 @@ TEST_P(HeardThrough, TheGamePlaysOnWhileTheServerGoesAwayAndComesBack) {
 }
 
 TEST_P(HeardThrough, ClosingTheGameWhileTheServerIsFrozenEndsItAtOnce) {
-  Game game(server_->environment(), folder_.path());
+  GameProcess game(server_->environment(), folder_.path());
   ASSERT_FALSE(game.waitForLine("first frame").isEmpty());
   ASSERT_TRUE(QTest::qWaitFor([&] { return server_->hasPlaybackStream(); }, 5000)) << "the game's stream";
   game.order("hold 10000");
@@ -373,7 +373,7 @@ TEST(NoSoundServer, TheGameSaysSoOnceAndNeverWaits) {
   CueFolder folder;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("PULSE_SERVER", "unix:/nonexistent/pirunamo-no-server");
-  Game game(env, folder.path());
+  GameProcess game(env, folder.path());
   ASSERT_FALSE(game.waitForLine("first frame").isEmpty());
   game.order("hold 60");
   QTest::qWait(2500);  // two rounds of looking for a server

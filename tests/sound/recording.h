@@ -10,7 +10,7 @@
 
 namespace pirunamo::sound::heard {
 
-constexpr int kRate = Recorder::kRate;
+constexpr int kRate = SinkRecording::kRate;
 constexpr double kLoud = 0.25;  // half of the 0.5 that the test tones are made with
 
 inline std::size_t sampleAt(double ms) { return std::size_t(ms * kRate / 1000); }

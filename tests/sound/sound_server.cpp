@@ -128,10 +128,11 @@ bool SoundServer::hasPlaybackStream() const {
 void SoundServer::freeze() { signalAll(SIGSTOP); }
 void SoundServer::thaw() { signalAll(SIGCONT); }
 
-Recorder::Recorder(const SoundServer& server, QString source) : server_(server), source_(std::move(source)) {}
-Recorder::~Recorder() { stop(); }
+SinkRecording::SinkRecording(const SoundServer& server, QString source)
+    : server_(server), source_(std::move(source)) {}
+SinkRecording::~SinkRecording() { stop(); }
 
-bool Recorder::start() {
+bool SinkRecording::start() {
   const QString path = dir_.filePath("heard.raw");
   process_.setProcessEnvironment(server_.environment());
   process_.setStandardOutputFile(path);
@@ -140,14 +141,14 @@ bool Recorder::start() {
   return process_.waitForStarted(3000) && waitFor([&] { return QFileInfo(path).size() > 4000; }, 10000);
 }
 
-void Recorder::stop() {
+void SinkRecording::stop() {
   if (process_.state() == QProcess::NotRunning) return;
   process_.terminate();
   if (!process_.waitForFinished(3000)) process_.kill();
   process_.waitForFinished(1000);
 }
 
-std::vector<double> Recorder::samples() const {
+std::vector<double> SinkRecording::samples() const {
   QFile f(dir_.filePath("heard.raw"));
   std::vector<double> s;
   if (!f.open(QIODevice::ReadOnly)) return s;

@@ -46,13 +46,13 @@ class SoundServer {
   QString why_;
 };
 
-// Records a sink's monitor (the null sink's by default) as mono 16-bit samples at kRecordRate, with a 10 ms
-// latency so that short sounds are caught as a player would hear them.
-class Recorder {
+// A recording of a sink's monitor (the null sink's by default) as mono 16-bit samples at kRate, with a
+// 10 ms latency so that short sounds are caught as a player would hear them.
+class SinkRecording {
  public:
   static constexpr int kRate = 44100;
-  explicit Recorder(const SoundServer& server, QString source = "cues.monitor");
-  ~Recorder();
+  explicit SinkRecording(const SoundServer& server, QString source = "cues.monitor");
+  ~SinkRecording();
   bool start();
   void stop();
   // Everything recorded so far, as numbers in [-1, 1).

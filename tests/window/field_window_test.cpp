@@ -243,22 +243,20 @@ void FieldWindowTest::movedSpriteLeavesNoTrailOnScreen() {
   ShownWindow s;
   placeQuietly(s.f());
   s.w.refresh();
-  QTest::qWait(50);
-  auto screen = [&] {
-    return s.w.screen()->grabWindow(s.w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  auto screen = [&](const QRect& r) {
+    return s.w.screen()->grabWindow(s.w.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(r);
   };
   const QRect first(200, 20, 64, 32);
   const QImage sea = assets::picture("background").convertToFormat(QImage::Format_RGB32).copy(first);
-  QVERIFY(screen().copy(first) != sea);
+  QTRY_COMPARE(screen(first), s.shot().copy(first));
+  QVERIFY(screen(first) != sea);
 
   s.f().imgLurro.Move(3000, 1200);
   s.f().Label2[0].setFontSize(Points::whole(30));  // a jellyfish that grows repaints its new square too
   s.w.refresh();
-  QTest::qWait(50);
-  const QImage after = screen();
-  QCOMPARE(after.copy(first), sea);
-  QCOMPARE(after.copy(QRect(200, 80, 64, 32)), s.shot().copy(QRect(200, 80, 64, 32)));
-  QCOMPARE(after.copy(QRect(256, 208, 40, 40)), s.shot().copy(QRect(256, 208, 40, 40)));
+  QTRY_COMPARE(screen(first), sea);
+  for (const QRect r : {QRect(200, 80, 64, 32), QRect(256, 208, 40, 40)})
+    QTRY_COMPARE(screen(r), s.shot().copy(r));
 }
 
 void FieldWindowTest::bannerScrollStopsAtItsEnds() {

@@ -113,8 +113,7 @@ void KeysTest::heldKeyGivesOneRelease() {
   s.key(QEvent::KeyRelease, Qt::Key_K, 666);
   s.key(QEvent::KeyPress, Qt::Key_K, 666);
   s.key(QEvent::KeyRelease, Qt::Key_K, 700);
-  QTest::qWait(50);
-  QCOMPARE(double(s.f().Picture1[0].Top), 30.0);
+  QTRY_COMPARE(double(s.f().Picture1[0].Top), 30.0);  // the last release, once no press follows it
 
   // Two real strokes of one key are two releases, and so are two keys released together.
   s.keyUp(Qt::Key_K, 1000);

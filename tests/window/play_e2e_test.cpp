@@ -73,23 +73,26 @@ void PlayTest::playsAndClosesCleanly() {
   // A press in the open sea at the right, just above the spear's floor, where no jellyfish starts:
   // the spear comes to rest there.
   QVERIFY(run("xdotool", {"mousemove", "--window", id, "340", "225", "click", "3"}, display).has_value());
-  QTest::qWait(300);
-  QVERIFY2(game.state() == QProcess::Running, "the game ended before its window was closed");
-  const QString shot = QDir::temp().filePath(QStringLiteral("pirunamo-e2e-%1.png").arg(game.processId()));
-  QVERIFY(run("import", {"-window", id, shot}, display).has_value());
-  QImage image(shot);
-  QFile::remove(shot);
-  QCOMPARE(image.size(), QSize(380, 323));
-  // The press put the spear at y 225 px (3375 twips); it sank 30 twips a step to rest at 3525, 235 px.
+  // The press put the spear at y 225 px (3375 twips); it sinks 30 twips a step to rest at 3525, 235 px.
   // Its head lies beyond the window's right edge.
   pirunamo::assets::init();
   const QImage spear = pirunamo::assets::picture("Picture1(0)");
-  const QRect shown = QRect(QPoint(340, 235), spear.size()) & image.rect();
-  int differing = 0;  // pixel by pixel: the screenshot carries a colour space the picture has not
-  for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x)
-      differing += image.pixel(shown.topLeft() + QPoint(x, y)) != spear.pixel(x, y);
-  QCOMPARE(differing, 0);
+  const QString shot = QDir::temp().filePath(QStringLiteral("pirunamo-e2e-%1.png").arg(game.processId()));
+  // The screenshot's pixels that differ from the spear at rest, pixel by pixel (the screenshot carries a
+  // colour space the picture has not); -1 for no screenshot of the window's size.
+  auto offFromTheSpearAtRest = [&] {
+    const QImage image = run("import", {"-window", id, shot}, display) ? QImage(shot) : QImage();
+    QFile::remove(shot);
+    if (image.size() != QSize(380, 323)) return -1;
+    const QRect shown = QRect(QPoint(340, 235), spear.size()) & image.rect();
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        differing += image.pixel(shown.topLeft() + QPoint(x, y)) != spear.pixel(x, y);
+    return differing;
+  };
+  QTRY_COMPARE_WITH_TIMEOUT(offFromTheSpearAtRest(), 0, 10000);
+  QVERIFY2(game.state() == QProcess::Running, "the game ended before its window was closed");
 
   QVERIFY(run(PIRUNAMO_PYTHON, {PIRUNAMO_CLOSE_WINDOW, id}, display).has_value());
   QVERIFY2(game.waitForFinished(10000), "the game did not end when its window was closed");

@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <thread>
 
+#include "play/check_run.h"
+#include "play/dispatch.h"
 #include "rules/game.h"
 #include "rules/system_seams.h"
+#include "support/play/random_player.h"
 #include "support/window/quiet_cues.h"
 #include "app/record_target.h"
 #include "play/check_run.h"
@@ -54,25 +56,11 @@ struct RecordedGame {
     fn();
     recorder.ran(call, field);
   }
-  // Ticks in runs, keys, presses anywhere and a retry after each end, the same every time.
+  // The random player's next handlers, the same every time.
   void play(int handlers) {
-    std::mt19937 choice(7);
     for (int n = 0; n < handlers; ++n) {
-      const int roll = std::uniform_int_distribution(0, 99)(choice);
-      if (!field.timMove.Enabled && !field.Timer1.Enabled)
-        run({HandlerCall::Retry}, [&] { game->cmdRetry_Click(); });
-      else if (roll < 60)
-        run({HandlerCall::Swim}, [&] { game->timMove_Timer(); });
-      else if (roll < 90)
-        run({HandlerCall::Swarm}, [&] { game->Timer1_Timer(); });
-      else if (roll < 96) {
-        const auto code = static_cast<int16_t>(std::uniform_int_distribution(0, 255)(choice));
-        run({HandlerCall::Key, code}, [&] { game->Form_Keyup(code, 0); });
-      } else {
-        const float x = std::uniform_real_distribution<float>(-500, 6500)(choice);
-        const float y = std::uniform_real_distribution<float>(-500, 5500)(choice);
-        run({HandlerCall::Press, 0, x, y}, [&] { game->Form_Mousedown(1, 0, x, y); });
-      }
+      const HandlerCall call = player.next(field);
+      run(call, [&] { dispatch(*game, call); });
     }
   }
 
@@ -80,6 +68,7 @@ struct RecordedGame {
   SystemRandom random{3};
   QuietCues sounds;
   NoBanner banner;
+  RandomPlayer player{7};
   Playfield field;
   Recorder recorder;
   std::unique_ptr<Game> game;
@@ -124,7 +113,7 @@ TEST(Recorder, ALongGameReplaysToEveryStateTheWindowRecorded) {
   for (const char* line : {"\nclock ", "\ndraws ", "\nswarm 2\n", "\nkey ", "\npress ", "\nretry\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 
-  // A number the window drew that the file no longer gives: the replay parts at a named field.
+  // A drawn number edited in the file: the replay parts at a named field.
   std::string edited = text;
   const size_t draws = edited.find("\ndraws ") + 7;
   edited.replace(draws, edited.find_first_of(" \n", draws) - draws, "0.5");

@@ -31,7 +31,7 @@ void StallTest::aStoppedGameGoesOnWithOneTickOfEachTimer() {
   std::vector<qint64> swims, swarms;
   connect(swim, &QTimer::timeout, this, [&] { swims.push_back(clock.elapsed()); });
   connect(swarm, &QTimer::timeout, this, [&] { swarms.push_back(clock.elapsed()); });
-  QTest::qWait(300);
+  QTest::qWait(300);  // the timers run at their pace for a while before the stop
 
   // A helper wakes the program two seconds after it has stopped itself.
   const pid_t self = getpid();
@@ -48,7 +48,7 @@ void StallTest::aStoppedGameGoesOnWithOneTickOfEachTimer() {
   const qint64 wokeAt = clock.elapsed();
   QVERIFY2(wokeAt - stoppedAt >= 1900, "the program was not stopped");
 
-  QTest::qWait(100);
+  QTest::qWait(100);  // the ticks of the first 100 ms awake are what is counted
   const auto after = [&](const std::vector<qint64>& ticks, qint64 from, qint64 to) {
     return std::count_if(ticks.begin(), ticks.end(), [&](qint64 t) { return t >= from && t < to; });
   };

@@ -1,4 +1,5 @@
-// Checks a WAV file before it reaches the audio layer, which hangs on some malformed ones.
+// Checks a WAV file from its bytes alone: where its samples lie and in which format, or why it can't
+// be played. The conversion reads only samples that the check has found inside the file.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "window/sound/wav_check.h"
+#include "sound/wav_check.h"
 
 #include <algorithm>
 #include <array>

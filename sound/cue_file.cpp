@@ -1,7 +1,6 @@
-#include "window/sound/cue_file.h"
+#include "sound/cue_file.h"
 
 #include <fcntl.h>
-#include <samplerate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +11,10 @@
 #include <new>
 #include <numbers>
 #include <span>
+#include <utility>
 
-#include "window/sound/wav_check.h"
+#include "sound/resample.h"
+#include "sound/wav_check.h"
 
 namespace pirunamo::sound {
 namespace {
@@ -92,60 +93,30 @@ std::optional<Cue> decode(std::span<const unsigned char> data, const PcmLayout& 
     if (l.bitsPerSample == 8) return (float(data[at]) - 128.0f) / 128.0f;
     return float(int16_t(uint16_t(data[at] | (data[at + 1] << 8)))) / 32768.0f;
   };
+  auto read = [&](std::size_t first, std::span<float> block) {
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = sampleAt(first + i / channels, int(i % channels));
+  };
 
   Cue cue;
   const double ratio = double(kStreamRate) / l.sampleRate;
   cue.samples.reserve(std::size_t(std::ceil(frames * ratio)) * kStreamChannels + 64);
-  auto append = [&](const float* in, long n) {
-    for (long i = 0; i < n; ++i)
-      for (int c = 0; c < kStreamChannels; ++c)
-        cue.samples.push_back(toSample(in[i * channels + c % channels]));
+  auto append = [&](std::span<const float> in) {
+    for (std::size_t i = 0; i < in.size(); i += std::size_t(channels))
+      for (int c = 0; c < kStreamChannels; ++c) cue.samples.push_back(toSample(in[i + std::size_t(c % channels)]));
   };
 
-  constexpr long kBlock = 1024;
-  std::vector<float> in(std::size_t(kBlock) * channels);
   if (l.sampleRate == uint32_t(kStreamRate)) {
+    constexpr std::size_t kBlock = 1024;
+    std::vector<float> in(kBlock * std::size_t(channels));
     for (std::size_t at = 0; at < frames; at += kBlock) {
-      const long n = long(std::min<std::size_t>(kBlock, frames - at));
-      for (long i = 0; i < n; ++i)
-        for (int c = 0; c < channels; ++c) in[i * channels + c] = sampleAt(at + i, c);
-      append(in.data(), n);
+      const std::span<float> block(in.data(), std::min(kBlock, frames - at) * std::size_t(channels));
+      read(at, block);
+      append(block);
     }
     return cue;
   }
-
-  int error = 0;
-  SRC_STATE* state = src_new(SRC_SINC_FASTEST, channels, &error);
-  if (!state) {
-    problem = src_strerror(error);
-    return std::nullopt;
-  }
-  const long outBlock = long(std::ceil(kBlock * ratio)) + 64;
-  std::vector<float> out(std::size_t(outBlock) * channels);
-  SRC_DATA d{};
-  d.src_ratio = ratio;
-  for (std::size_t at = 0; error == 0;) {
-    const long n = long(std::min<std::size_t>(kBlock, frames - at));
-    for (long i = 0; i < n; ++i)
-      for (int c = 0; c < channels; ++c) in[i * channels + c] = sampleAt(at + i, c);
-    at += std::size_t(n);
-    d.data_in = in.data();
-    d.input_frames = n;
-    d.end_of_input = at == frames;
-    // At the end the converter is drained until it gives no more.
-    do {
-      d.data_out = out.data();
-      d.output_frames = outBlock;
-      if ((error = src_process(state, &d)) != 0) break;
-      append(out.data(), d.output_frames_gen);
-      d.data_in += d.input_frames_used * channels;
-      d.input_frames -= d.input_frames_used;
-    } while (d.input_frames > 0 || (d.end_of_input && d.output_frames_gen > 0));
-    if (d.end_of_input) break;
-  }
-  src_delete(state);
-  if (error != 0) {
-    problem = src_strerror(error);
+  if (std::string why = resample(channels, ratio, frames, read, append); !why.empty()) {
+    problem = std::move(why);
     return std::nullopt;
   }
   return cue;

@@ -1,4 +1,4 @@
-#include "window/sound/pulse_cues.h"
+#include "sound/pulse/pulse_cues.h"
 
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
@@ -14,13 +14,13 @@
 #include <optional>
 #include <vector>
 
-#include "window/sound/cue_file.h"
-#include "window/sound/cue_mixer.h"
+#include "sound/cue_file.h"
+#include "sound/cue_mixer.h"
 
 namespace pirunamo::sound {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // How much sound the server holds for us, from a write to the speaker: a new cue starts once what is
@@ -59,7 +59,7 @@ struct PulseCues::Requests {
   std::vector<std::string> names;  // only grows; the game plays two
   uint64_t serial = 0;             // counts plays, so that the same cue twice is two requests
   std::size_t slot = 0;
-  Clock::time_point at;
+  SteadyClock::time_point at;
   bool quit = false;
   bool finished = false;  // the sound thread has let go of the server
   std::condition_variable done;
@@ -161,7 +161,7 @@ class PulseCues::Engine {
 
   void connect() {
     if (context_) return;
-    lastAttempt_ = Clock::now();
+    lastAttempt_ = SteadyClock::now();
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_APPLICATION_ID, PIRUNAMO_APP_ID);
     pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, PIRUNAMO_APP_ID);
@@ -279,7 +279,7 @@ class PulseCues::Engine {
   void takeRequest() noexcept try {
     uint64_t serial;
     std::size_t slot;
-    Clock::time_point at;
+    SteadyClock::time_point at;
     std::string name;
     {
       std::lock_guard l(requests_.lock);
@@ -289,7 +289,7 @@ class PulseCues::Engine {
       at = requests_.at;
       name = requests_.names[slot];
     }
-    const auto now = Clock::now();
+    const auto now = SteadyClock::now();
     if (now - at > kStaleAfter) {
       taken_ = serial;
       return;
@@ -329,7 +329,7 @@ class PulseCues::Engine {
 
   // The server asks for more: the current cue from where it stands, then silence.
   void fill(size_t bytes) {
-    lastFill_ = Clock::now();
+    lastFill_ = SteadyClock::now();
     if (trouble_ == Trouble::silentServer) trouble_ = Trouble::none;
     while (bytes >= kFrameBytes) {
       void* data = nullptr;
@@ -361,10 +361,10 @@ class PulseCues::Engine {
   pa_stream* stream_ = nullptr;
   bool everReady_ = false;  // a stream was up once: a failure now means the server went away
   bool corked_ = true;
-  Clock::time_point uncorkedAt_, lastFill_;
+  SteadyClock::time_point uncorkedAt_, lastFill_;
   pa_time_event* retry_ = nullptr;
   pa_time_event* answerDue_ = nullptr;
-  Clock::time_point lastAttempt_;
+  SteadyClock::time_point lastAttempt_;
   Trouble trouble_ = Trouble::none;
 
   uint64_t taken_ = 0;  // the serial of the last request played or dropped
@@ -409,7 +409,7 @@ void PulseCues::play(std::string_view file) noexcept {
       while (slot < names.size() && names[slot] != file) ++slot;
       if (slot == names.size()) names.emplace_back(file);
       requests_->slot = slot;
-      requests_->at = Clock::now();
+      requests_->at = SteadyClock::now();
       ++requests_->serial;
     }
     if (engine_) engine_->wake();

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-#include "window/sound/cue_file.h"
+#include "sound/cue_file.h"
 
 namespace pirunamo::sound {
 
