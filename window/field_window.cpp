@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "assets/assets.h"
+#include "layout/pointing.h"
 #include "window/banner.h"
 #include "window/key_preview.h"
 #include "window/looks.h"
@@ -38,7 +39,7 @@ int16_t buttonCode(Qt::MouseButton b) {
 FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds, HandlerLog* log)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      credit_(120, 2400, 1695, 735, "ronvi", true),
+      credit_(layout::creditLine()),
       scene_(field_, credit_),
       log_(log) {
   setWindowTitle(kTitle);
@@ -47,7 +48,9 @@ FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds, 
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setWindowIcon(QIcon(art("icon")));
-  keepPointer(this, assets::picture("cursor"));
+  constexpr layout::PointerLook star = layout::pointerLook(layout::Pointer::Star);
+  static_assert(star.hotX == 0 && star.hotY == 0, "pointerAt puts the hotspot at the picture's corner");
+  keepPointer(this, assets::picture(star.picture));
   buildSurface();
   buildChildren();
 
@@ -98,8 +101,8 @@ void FieldWindow::buildChildren() {
       hooks.ended = [this] { outline_->clear(); };
     }
     boxes_[k] = new PictureWidget(art("Picture1(" + std::to_string(k) + ")"), this, hooks);
+    boxes_[k]->setToolTip(qText(layout::kPictureBoxTips[k]));
   }
-  boxes_[0]->setToolTip(kSpearTip);
 
   banner_ = new Banner(field_.Text1.Text, this);
   banner_->setGeometry(pxRect(field_.Text1.Left, field_.Text1.Top, field_.Text1.Width, field_.Text1.Height));
@@ -156,12 +159,12 @@ void FieldWindow::stopped(const std::exception& e) {
 
 bool FieldWindow::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
+    // It comes here from under a child with no tip of its own, or from the window itself.
     const auto* help = static_cast<QHelpEvent*>(e);
-    const QPointF at = QPointF(help->pos()) * kTwipsPerPixel;
-    const DrawnObject* o = scene_.objectAt(at.x(), at.y());
-    if (o && !o->look.tip.isEmpty()) {
-      const QRectF r = o->twips();
-      QToolTip::showText(help->globalPos(), o->look.tip, this, pxRect(r.x(), r.y(), r.width(), r.height()));
+    const layout::Hover hover = layout::hoverAt(field_, scene_.stack(), help->pos().x() * kTwipsPerPixel,
+                                                help->pos().y() * kTwipsPerPixel);
+    if (!hover.tip.empty()) {
+      QToolTip::showText(help->globalPos(), qText(hover.tip), this, qRect(hover.area));
     } else {
       QToolTip::hideText();
       e->ignore();
@@ -177,13 +180,15 @@ void FieldWindow::paintEvent(QPaintEvent* e) {
   scene_.paint(p, e->region());
 }
 
+// A press comes here when no child widget takes it, and goes to Form_Mousedown unless a drawn object
+// takes it.
 void FieldWindow::mousePressEvent(QMouseEvent* e) {
-  const float x = static_cast<float>(e->position().x() * kTwipsPerPixel);
-  const float y = static_cast<float>(e->position().y() * kTwipsPerPixel);
-  if (scene_.objectAt(x, y)) return;  // a drawn object takes the press, and nothing handles it
+  const layout::TwipPoint at = layout::pressPoint(e->position().x(), e->position().y());
+  if (layout::pressAt(field_, scene_.stack(), at.x, at.y).taker != layout::Taker::Form) return;
   const int16_t button = buttonCode(e->button());
   const int16_t shift = shiftState(e->modifiers());
-  runForPlayer({HandlerCall::Press, 0, x, y}, [&] { game_->Form_Mousedown(button, shift, x, y); });
+  runForPlayer({HandlerCall::Press, 0, at.x, at.y},
+               [&] { game_->Form_Mousedown(button, shift, at.x, at.y); });
 }
 
 void FieldWindow::closeEvent(QCloseEvent* e) {

@@ -22,16 +22,12 @@ inline QString qText(std::string_view s) { return QString::fromUtf8(s.data(), st
 
 inline const QString kTitle = qText(layout::kTitle);
 inline const QColor kWindowColour = qColour(layout::kWindowColour);
-inline const QColor kResultGreen = qColour(layout::kResultGreen);
 inline const QColor kBannerRed = qColour(layout::kBannerRed);
 inline const QColor kBannerText = qColour(layout::kBannerText);
-inline const QColor kCreditRed = qColour(layout::kCreditRed);
 inline const QColor kRetryFace = qColour(layout::kRetryFace);
 inline const QColor kMaskWhite = qColour(layout::kMaskWhite);
 
-inline const QString kMermaidTip = qText(layout::kMermaidTip);
 inline const QString kBannerTip = qText(layout::kBannerTip);
-inline const QString kSpearTip = qText(layout::kSpearTip);
 
 inline const QString kGothic = qText(layout::kGothic);
 inline const QString kTimes = qText(layout::kTimes);
@@ -45,9 +41,9 @@ inline QFont fontOf(const QString& family, int pixels, bool bold = false) {
   return f;
 }
 
+inline QRect qRect(layout::PixelRect r) { return QRect(r.x, r.y, r.width, r.height); }
 inline QRect pxRect(double left, double top, double width, double height) {
-  const layout::PixelRect r = layout::pxRect(left, top, width, height);
-  return QRect(r.x, r.y, r.width, r.height);
+  return qRect(layout::pxRect(left, top, width, height));
 }
 
 }  // namespace pirunamo::window

@@ -1,5 +1,5 @@
-// The drawn layer: labels and images in their stacking order, painted and hit-tested
-// from the model's properties.
+// The drawn layer on screen: the layout's stack of labels and images (layout/stacking.h), painted
+// from the model's properties, with what it takes to repaint only what changed.
 #pragma once
 
 #include <QBitmap>
@@ -16,28 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "layout/stacking.h"
 #include "rules/playfield.h"
 
 namespace pirunamo::window {
 
-struct LabelLook {
-  QString family;
-  int pixels = 0;  // 0: follows the label's own font size
-  bool bold = false;
-  QColor text;
-  QColor background;  // invalid: transparent
-  QString tip;
-};
-
-struct DrawnObject {
-  const Image* image = nullptr;
-  const Label* label = nullptr;
-  LabelLook look;
-
-  bool visible() const { return image ? image->Visible : label->Visible; }
-  // Left, top, width, height in twips.
-  QRectF twips() const;
-};
+using layout::DrawnObject;
 
 class Scene {
  public:
@@ -49,8 +33,8 @@ class Scene {
   // Where what is shown has changed since the last call, in logical pixels: one rectangle for each
   // object that changed, covering where it was and where it is. Valid until the next call.
   const std::vector<QRect>& takeChanges();
-  // The topmost visible object whose rectangle holds the point (twips), or none.
-  const DrawnObject* objectAt(double x, double y) const;
+  // Every drawn object, topmost first.
+  const std::vector<DrawnObject>& stack() const { return stack_; }
 
  private:
   void paintImage(QPainter& p, const Image& image);
@@ -75,9 +59,6 @@ class Scene {
     std::string caption;
     int64_t pixels = 0;
   };
-  // Where the object lies, in logical pixels.
-  static QRect pixelRect(const DrawnObject& o);
-
   std::vector<DrawnObject> stack_;  // topmost first
   std::vector<Shown> shown_;
   std::vector<QRect> changes_;  // kept, so that a steady tick allocates nothing

@@ -1,4 +1,5 @@
-// Qt keys to the Windows virtual-key codes that Form_Keyup reads.
+// Qt keys to the Windows virtual-key codes that Form_Keyup reads, through the names the layout
+// gives keys (layout/keys.h): a Qt key is named, then looked up there.
 #pragma once
 
 #include <QKeyEvent>

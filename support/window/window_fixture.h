@@ -24,9 +24,10 @@ struct ShownWindow {
   StillClock clock;
   SystemRandom random{7};
   QuietCues sounds;
-  FieldWindow w{clock, random, sounds};
+  FieldWindow w;
 
-  ShownWindow() {
+  // log, if given, is told of every handler the window runs.
+  explicit ShownWindow(HandlerLog* log = nullptr) : w(clock, random, sounds, log) {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) qFatal("the window was never exposed");
     stopTimers();
