@@ -1,9 +1,5 @@
 #include "sound/cue_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -13,6 +9,7 @@
 #include <span>
 #include <utility>
 
+#include "sound/cue_read.h"
 #include "sound/resample.h"
 #include "sound/wav_check.h"
 
@@ -34,49 +31,6 @@ const char* faultText(WavFault f) {
     case WavFault::noSamples: return "no samples: the data chunk holds less than one frame";
   }
   return "unreadable";
-}
-
-// The whole file, if it is a regular file no bigger than a cue may be.
-std::optional<std::vector<unsigned char>> readSmallRegularFile(const std::string& path,
-                                                               std::string& problem) {
-  // Look before opening: opening a device or a FIFO can have effects of its own.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    problem = std::strerror(errno);
-    return std::nullopt;
-  }
-  auto refused = [&](const struct stat& s) {
-    if (!S_ISREG(s.st_mode))
-      problem = "not a regular file";
-    else if (std::size_t(s.st_size) > kMaxCueFileBytes)
-      problem = "bigger than " + std::to_string(kMaxCueFileBytes / (1024 * 1024)) + " MiB";
-    return !problem.empty();
-  };
-  if (refused(st)) return std::nullopt;
-  // O_NONBLOCK: should the name have become a FIFO since the look, opening it still returns at once.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    problem = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::optional<std::vector<unsigned char>> bytes;
-  if (::fstat(fd, &st) != 0) {
-    problem = std::strerror(errno);
-  } else if (!refused(st)) {
-    bytes.emplace(std::size_t(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes->size()) {
-      const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) problem = std::strerror(errno);
-      if (n <= 0) break;
-      got += std::size_t(n);
-    }
-    bytes->resize(got);  // a file that shrank meanwhile shows as truncated to the check
-    if (!problem.empty()) bytes.reset();
-  }
-  ::close(fd);
-  return bytes;
 }
 
 int16_t toSample(float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
@@ -144,7 +98,7 @@ CueLoad cueFromBytes(std::span<const unsigned char> file) {
 CueLoad loadCue(const std::string& path) {
   CueLoad result;
   try {
-    const auto bytes = readSmallRegularFile(path, result.problem);
+    const auto bytes = readCueBytes(path, result.problem);
     if (!bytes) return result;
     return cueFromBytes(*bytes);
   } catch (const std::bad_alloc&) {
