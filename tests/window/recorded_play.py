@@ -79,10 +79,11 @@ def departs(folder, env):
     print(f"recorded_play.py: a departing replay ended with status 1, titled {title!r}")
 
 
-def wait_for_title(ending):
-    """The game's window title once it contains ending, or None after 10 s."""
+def wait_for_title(ending, game):
+    """The game's window title once it contains ending, or None after 10 s or once the game has
+    ended (a recording that ends with its quit closes the window)."""
     end = time.monotonic() + 10
-    while time.monotonic() < end:
+    while time.monotonic() < end and game.poll() is None:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "pirunamo"],
                                capture_output=True, text=True)
         for window in found.stdout.split():
@@ -108,12 +109,13 @@ def keep(recording, why):
 
 def play_back(recording, env, ending):
     """Plays the recording back in the window until its title ends as told, then closes it; returns
-    the exit status, the state it printed, the title (None if it never came) and standard error."""
+    the exit status, the state it printed, the title (None if it never came, as when the recording's
+    quit closed the window) and standard error."""
     game = subprocess.Popen([game_exe, "--replay", recording], env=env, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True)
     try:
         final = game.stdout.readline().strip()  # printed when the replay has ended
-        title = wait_for_title(ending)
+        title = wait_for_title(ending, game)
         close_all()
         game.wait(10)
     finally:
@@ -126,7 +128,8 @@ def replay(recording, env):
     """Plays the recording back in the window; returns the state it ends in."""
     status, final, title, said = play_back(recording, env, "replay ended as recorded")
     sys.stdout.write(said)
-    if status != 0 or "the replay has ended as recorded" not in said or title is None:
+    quits = open(recording, encoding="utf-8").read().splitlines()[-1] == "quit"
+    if status != 0 or "the replay has ended as recorded" not in said or (title is None and not quits):
         keep(recording, f"the replay ended with status {status} and did not say it ended as recorded"
                         " on standard error and in its title")
     return final
