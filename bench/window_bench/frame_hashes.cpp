@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "support/window/scripted_game.h"
+#include "window/testing/scripted_game.h"
 #include "window/app_setup.h"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@
 
 #include "assets/assets.h"
 #include "assets/glyphs.h"
-#include "support/window/window_fixture.h"
+#include "window/testing/window_fixture.h"
 #include "record/dump.h"
 #include "window/banner.h"
 #include "window/looks.h"

@@ -1,7 +1,7 @@
 // Key releases: the virtual-key codes Form_Keyup gets, key preview past the focus,
 // one release per held key, and the buttons' keyboard clicks.
 #include "window/virtual_keys.h"
-#include "support/window/window_fixture.h"
+#include "window/testing/window_fixture.h"
 
 using namespace pirunamo;
 using namespace pirunamo::window;

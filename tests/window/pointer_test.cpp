@@ -2,7 +2,7 @@
 #include <QScreen>
 
 #include "assets/assets.h"
-#include "support/window/window_fixture.h"
+#include "window/testing/window_fixture.h"
 #include "window/pointer.h"
 
 using namespace pirunamo;

@@ -19,13 +19,12 @@
 #include "rules/game.h"
 #include "rules/system_seams.h"
 #include "support/play/random_player.h"
-#include "support/window/quiet_cues.h"
+#include "support/sound/quiet_cues.h"
 #include "app/record_target.h"
 #include "play/check_run.h"
 
 using namespace pirunamo;
 using namespace pirunamo::app;
-using pirunamo::window::QuietCues;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // checked after every step of a scripted game with its ends and retries.
 #include <QDir>
 
-#include "support/window/scripted_game.h"
+#include "window/testing/scripted_game.h"
 #include "window/app_setup.h"
 
 using namespace pirunamo::window;

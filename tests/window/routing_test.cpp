@@ -7,7 +7,7 @@
 #include <set>
 
 #include "layout/pointing.h"
-#include "support/window/window_fixture.h"
+#include "window/testing/window_fixture.h"
 #include "window/looks.h"
 #include "window/picture_widget.h"
 

@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "support/window/scripted_game.h"
+#include "window/testing/scripted_game.h"
 #include "window/app_setup.h"
 
 using namespace pirunamo::window;

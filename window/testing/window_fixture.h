@@ -11,7 +11,7 @@
 #include "rules/system_seams.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
-#include "support/window/quiet_cues.h"
+#include "support/sound/quiet_cues.h"
 
 namespace pirunamo::window {
 

@@ -13,8 +13,8 @@
 #include "play/dispatch.h"
 #include "rules/system_seams.h"
 #include "support/play/random_player.h"
-#include "support/window/quiet_cues.h"
-#include "support/window/window_fixture.h"
+#include "support/sound/quiet_cues.h"
+#include "window/testing/window_fixture.h"
 #include "window/field_window.h"
 
 namespace pirunamo::window {

@@ -1,13 +1,13 @@
-// Cues that play nothing, for window tests that need no sound.
+// Cues that play nothing, for tests that need no sound.
 #pragma once
 
 #include "rules/seams.h"
 
-namespace pirunamo::window {
+namespace pirunamo {
 
 class QuietCues final : public SoundCues {
  public:
   void play(std::string_view) override {}
 };
 
-}  // namespace pirunamo::window
+}  // namespace pirunamo
