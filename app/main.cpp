@@ -61,15 +61,10 @@ QString cueFolder() {
 // replayed gets one line before any window opens; then read again as it plays. What can be read only
 // once (a FIFO, a pipe) is copied to a temporary file first. Null, after one line, when it cannot.
 std::FILE* openRecording(const std::string& path) {
-  const std::string name = "'" + pirunamo::shown(path, 4096) + "'";
-  struct stat st{};
-  if (stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
-    std::fprintf(stderr, "pirunamo: waiting for a writer on %s\n", name.c_str());
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    std::fprintf(stderr, "pirunamo: cannot read %s: %s\n", name.c_str(), std::strerror(errno));
-    return nullptr;
-  }
+  const std::string name = pirunamo::quotedPath(path);
+  std::FILE* file = pirunamo::openToRead(path, "pirunamo");
+  if (!file) return nullptr;
+  struct stat st {};
   if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
     std::FILE* copy = std::tmpfile();
     char chunk[65536];

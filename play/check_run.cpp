@@ -16,11 +16,7 @@ class CheckTarget final : public Playback::OwnGame {
   CheckTarget(ScriptedSeams& seams, bool compare) : OwnGame(seams), compare_(compare) {}
 
   void dump(const Command& c) override {
-    if (!compare_) {
-      seams_.takeCalls();
-      seams_.takeLeftOut();
-      return;
-    }
+    if (!compare_) return seams_.dropCalls();
     if (!c.recordedState.empty()) ++checked;
     if (std::optional<std::string> d = departure(c, field_, seams_)) throw Departed{std::move(*d)};
   }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <exception>
-#include <functional>
 
 #include "play/dispatch.h"
 #include "play/handler_log.h"

@@ -4,27 +4,15 @@
 #include <cstring>
 #include <utility>
 
-#include "rules/clock_time.h"
 #include "record/dump.h"
+#include "record/scenario.h"
+#include "record/scripted_seams.h"
+#include "rules/clock_time.h"
 
 namespace pirunamo {
 namespace {
 
-// A dump every so many handlers keeps the list of seam calls short in a long game (about 40 s).
-constexpr long long kHandlersPerDump = 2000;
-
-const char* commandOf(HandlerCall::Kind kind) {
-  switch (kind) {
-    case HandlerCall::Load: return "load";
-    case HandlerCall::Swim: return "swim";
-    case HandlerCall::Swarm: return "swarm";
-    case HandlerCall::Key: return "key";
-    case HandlerCall::Press: return "press";
-    case HandlerCall::Retry: return "retry";
-    case HandlerCall::Quit: return "quit";
-  }
-  return "";
-}
+std::string_view commandOf(HandlerCall::Kind kind) { return kHandlerWords[kind]; }
 
 }  // namespace
 
@@ -34,7 +22,7 @@ Recorder::Recorder(RecordingFile file, Clock& clock, RandomSource& random, Sound
       sounds_(sounds),
       file_(file.file),
       shownPath_(std::move(file.shownPath)),
-      writtenClock_(*toOleDate(CivilTime{2000, 1, 1, 0, 0, 0})) {  // pirunamo-sim's clock before any line
+      writtenClock_(ScriptedSeams::startClock()) {  // a replay's clock before any `clock` line
   if (!file_) {
     std::fprintf(stderr, "pirunamo: cannot record to %s: %s; playing on without recording\n",
                  shownPath_.c_str(), std::strerror(file.error));
@@ -124,7 +112,7 @@ void Recorder::endRun() {
   buffer_ += '\n';
 }
 
-void Recorder::line(const std::string& text) {
+void Recorder::line(std::string_view text) {
   if (failed_) return;
   endRun();
   buffer_ += text;

@@ -53,7 +53,7 @@ class Recorder final : public HandlerLog,
   std::size_t heldBytes() const;
 
  private:
-  void line(const std::string& text);
+  void line(std::string_view text);
   void giveUp();
   void endRun();
   void checkpoint(const Playfield& field);

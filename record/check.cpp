@@ -80,8 +80,7 @@ std::optional<std::string> firstDifference(const std::string& recordedJson, cons
 
 std::optional<std::string> departure(const Command& dump, const Playfield& field, ScriptedSeams& seams) {
   if (dump.recordedState.empty()) {
-    seams.takeCalls();
-    seams.takeLeftOut();
+    seams.dropCalls();
     return std::nullopt;
   }
   const std::string state = dumpJson(field, seams.takeCalls(), seams.takeLeftOut());

@@ -2,7 +2,7 @@
 
 namespace pirunamo {
 
-ScriptedSeams::ScriptedSeams() : clock(*toOleDate(CivilTime{2000, 1, 1, 0, 0, 0})) {}
+OleDate ScriptedSeams::startClock() { return *toOleDate(CivilTime{2000, 1, 1, 0, 0, 0}); }
 
 double ScriptedSeams::draw() {
   if (draws.empty()) throw NoDrawQueued();

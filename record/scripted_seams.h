@@ -18,8 +18,6 @@ struct NoDrawQueued : std::runtime_error {
 
 class ScriptedSeams final : public Clock, public RandomSource, public SoundCues, public BannerScroll {
  public:
-  ScriptedSeams();
-
   OleDate now() override { return clock; }
   double draw() override;
   void reseed(OleDate) override { note(SeamCall::reseed()); }
@@ -31,7 +29,15 @@ class ScriptedSeams final : public Clock, public RandomSource, public SoundCues,
   std::vector<SeamCall> takeCalls();
   long long takeLeftOut() { return std::exchange(leftOut, 0); }
 
-  OleDate clock;             // 2000-01-01 00:00:00 until set
+  // What the clock reads before a scenario sets it: 2000-01-01 00:00:00.
+  static OleDate startClock();
+  // Forgets the calls made since the last take, as a dump with no state to compare does.
+  void dropCalls() {
+    calls.clear();
+    leftOut = 0;
+  }
+
+  OleDate clock = startClock();
   std::deque<double> draws;  // returned in order
   std::vector<SeamCall> calls;
   // So that a huge count of ticks between two dumps runs in bounded memory, calls beyond this many

@@ -1,6 +1,9 @@
 #include "record/text.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace pirunamo {
@@ -54,6 +57,22 @@ std::string shown(std::string_view word, size_t longest) {
   }
   if (i < word.size()) out += "...";
   return out;
+}
+
+std::string quotedPath(const std::string& path) {
+  return std::string(1, '\'').append(shown(path, 4096)).append(1, '\'');
+}
+
+std::FILE* openToRead(const std::string& path, std::string_view program) {
+  const std::string name = quotedPath(path);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    std::fprintf(stderr, "%.*s: waiting for a writer on %s\n", int(program.size()), program.data(), name.c_str());
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file)
+    std::fprintf(stderr, "%.*s: cannot read %s: %s\n", int(program.size()), program.data(), name.c_str(),
+                 std::strerror(errno));
+  return file;
 }
 
 LineSource::LineSource(std::FILE* file) : file_(file) {}

@@ -12,6 +12,14 @@ namespace pirunamo {
 // part of a UTF-8 character escaped as \xNN, and cut after `longest` bytes on a character boundary.
 std::string shown(std::string_view word, size_t longest = 40);
 
+// A file's path as messages name it: quoted, escaped.
+std::string quotedPath(const std::string& path);
+
+// Opens a named file to read. Opening a FIFO waits for its writer, so that is said first rather than
+// waited for in silence; a file that cannot be opened gets one line. Both lines start with the
+// program's name. Null when it cannot be opened.
+std::FILE* openToRead(const std::string& path, std::string_view program);
+
 // The lines of a scenario or recording, one at a time, so that a file of any length is read in the
 // memory of its longest line. A UTF-8 byte-order mark before the first line is passed over.
 class LineSource {

@@ -1,10 +1,6 @@
 // pirunamo-sim: runs a scenario against the game rules and prints the playfield's state, or
 // checks a recording of the game against the states the window recorded in it.
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <new>
 #include <string_view>
@@ -19,16 +15,8 @@ int run(bool check, const char* path) {
   std::FILE* file = stdin;
   std::string name = "standard input";
   if (path) {
-    name = std::string(1, '\'').append(pirunamo::shown(path, 4096)).append(1, '\'');
-    // Opening a FIFO waits for a writer: say so rather than wait in silence.
-    struct stat st{};
-    if (stat(path, &st) == 0 && S_ISFIFO(st.st_mode))
-      std::cerr << "pirunamo-sim: waiting for a writer on " << name << std::endl;
-    file = std::fopen(path, "rb");
-    if (!file) {
-      std::cerr << "pirunamo-sim: cannot read " << name << ": " << std::strerror(errno) << '\n';
-      return 2;
-    }
+    name = pirunamo::quotedPath(path);
+    if (!(file = pirunamo::openToRead(path, "pirunamo-sim"))) return 2;
   }
   pirunamo::LineSource lines(file);
   const int status = check ? pirunamo::checkRecording(lines, std::cout, std::cerr, name)
