@@ -15,6 +15,7 @@ packages=(
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus sox
   dpkg-dev lintian desktop-file-utils appstream man-db stress-ng
   emscripten g++-mingw-w64-x86-64 wine64
+  chromium chromium-driver python3-selenium
 )
 
 if [ "${1:-}" = --if-missing ]; then
