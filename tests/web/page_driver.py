@@ -41,7 +41,8 @@ class Site:
 class Page:
     """One tab of headless Chromium on a page of the site, ready once the page says so."""
 
-    def __init__(self, url, width=480, height=480, query=""):
+    def __init__(self, url, width=480, height=480, ready="pirunamo.ready"):
+        """ready: an expression for a promise that settles once the page is ready."""
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
@@ -50,8 +51,11 @@ class Page:
             options.add_argument(arg)
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.set_script_timeout(120)
-        self.driver.get(url + query)
-        self.run_async("pirunamo.ready.then(() => done(null), e => done(String(e)))")
+        self.driver.get(url)
+        failed = self.run_async(f"({ready}).then(() => done(null), e => done(String(e)))")
+        if failed:
+            self.close()
+            raise RuntimeError(f"the page at {url} did not get ready: {failed}")
 
     def run(self, script, *args):
         return self.driver.execute_script(script, *args)
