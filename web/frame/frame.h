@@ -50,6 +50,11 @@ class Frame {
   const std::vector<layout::DrawnObject>& stack() const { return stack_; }
 
  private:
+  // The surface and the drawn objects, bottom first (drawn.cpp).
+  void paintDrawn(std::span<uint8_t> rgba) const;
+  // The window's widgets over them: picture boxes, banner, buttons, a drag outline (widgets.cpp).
+  void paintWidgets(const BannerView& banner, const WidgetStates& widgets, std::span<uint8_t> rgba) const;
+
   const Playfield& field_;
   std::vector<layout::DrawnObject> stack_;
 };
