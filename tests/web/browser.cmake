@@ -14,3 +14,7 @@ set_tests_properties(web.same_pixels PROPERTIES TIMEOUT 480 RESOURCE_LOCK "displ
 pirunamo_with_services(web.replays ${PIRUNAMO_PYTHON} ${_web}/replays.py ${PIRUNAMO_WEB_SITE}
   $<TARGET_FILE:pirunamo> $<TARGET_FILE:pirunamo-sim> ${PROJECT_SOURCE_DIR}/tests/services/close_window.py)
 set_tests_properties(web.replays PROPERTIES TIMEOUT 300 RESOURCE_LOCK "display;browser")
+
+# The frame against the window's own drawing, each half of it.
+include(${_web}/drawn.cmake OPTIONAL)
+include(${_web}/widgets.cmake OPTIONAL)
