@@ -214,9 +214,15 @@ class TextBaker {
         text::Bits b{};
         if (x1 >= 0) {
           b = {static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<uint16_t>(x1 - x0 + 1),
-               static_cast<uint16_t>(y1 - y0 + 1), static_cast<uint32_t>(bitCount_)};
-          for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) pushBit(img.pixelIndex(x, y) == 1);
+               static_cast<uint16_t>(y1 - y0 + 1), static_cast<uint32_t>(glyphEdges_.size())};
+          std::vector<int> above;
+          for (int y = y0; y <= y1; ++y) {
+            std::vector<int> edges;  // where ink starts and stops, from the box's left
+            for (int x = x0; x <= x1 + 1; ++x)
+              if ((x <= x1 && img.pixelIndex(x, y) == 1) != (edges.size() % 2 == 1)) edges.push_back(x - x0);
+            pushRow(edges, above);
+            above = std::move(edges);
+          }
         }
         jellyBits_.push_back(b);
       }
@@ -224,8 +230,8 @@ class TextBaker {
   }
 
   text::Sheet sheet() const {
-    return {coverages_,     coverageBytes_,        placed_,    captions_, faceChars_, faces_, snaps_,
-            jellyCaptions_, assets::kSheetLargest, jellyBits_, glyphBits_};
+    return {coverages_,     coverageBytes_,        placed_,    captions_,  faceChars_, faces_, snaps_,
+            jellyCaptions_, assets::kSheetLargest, jellyBits_, glyphEdges_};
   }
 
   void write(std::ostream& out) const;
@@ -285,10 +291,19 @@ class TextBaker {
     }
   }
 
-  void pushBit(bool set) {
-    if (bitCount_ % 8 == 0) glyphBits_.push_back(0);
-    if (set) glyphBits_.back() |= static_cast<uint8_t>(1u << (bitCount_ % 8));
-    ++bitCount_;
+  // A row as steps from the row above where it has as many edges, else as its own columns.
+  void pushRow(const std::vector<int>& edges, const std::vector<int>& above) {
+    if (edges.size() > static_cast<std::size_t>(text::kMostEdges))
+      throw BakeError("a jellyfish glyph has a row of more than " + std::to_string(text::kMostEdges) +
+                      " edges");
+    if (edges.size() == above.size() && !edges.empty()) {
+      glyphEdges_.push_back(text::kSameEdges);
+      for (std::size_t k = 0; k < edges.size(); ++k)
+        glyphEdges_.push_back(static_cast<uint8_t>(edges[k] - above[k]));
+    } else {
+      glyphEdges_.push_back(static_cast<uint8_t>(edges.size()));
+      for (int e : edges) glyphEdges_.push_back(static_cast<uint8_t>(e));
+    }
   }
 
   std::deque<std::string> strings_;  // what the tables' texts point into
@@ -307,8 +322,7 @@ class TextBaker {
   }();
   std::vector<std::string_view> jellyCaptions_;
   std::vector<text::Bits> jellyBits_;
-  std::vector<uint8_t> glyphBits_;
-  std::size_t bitCount_ = 0;
+  std::vector<uint8_t> glyphEdges_;
 };
 
 // Bytes as a string literal: printable ASCII as it is, the rest as three-digit octal escapes.
@@ -382,8 +396,8 @@ void TextBaker::write(std::ostream& out) const {
     out << (f % 16 ? " " : "\n    ") << '{' << int{snaps_[f].carry} << ", " << int{snaps_[f].phase} << "},";
   out << "\n};\n\nconst std::string_view kJellyCaptions[] = {";
   for (std::string_view c : jellyCaptions_) out << literal(c) << "sv, ";
-  out << "};\n\nconst Bits kJellyBits[] = {" << boxes(jellyBits_) << "\n};\n\nconst char kGlyphBits[] =\n    "
-      << literal(glyphBits_) << ";\n\n";
+  out << "};\n\nconst Bits kJellyBits[] = {" << boxes(jellyBits_)
+      << "\n};\n\nconst char kGlyphEdges[] =\n    " << literal(glyphEdges_) << ";\n\n";
   out << "template <std::size_t N>\n"
          "std::span<const uint8_t> bytesOf(const char (&s)[N]) {\n"
          "  return {reinterpret_cast<const uint8_t*>(s), N - 1};  // the literal's closing NUL left out\n"
@@ -401,7 +415,7 @@ void TextBaker::write(std::ostream& out) const {
       << assets::kSheetLargest
       << "; }\n"
          "std::span<const Bits> jellyBits() { return kJellyBits; }\n"
-         "std::span<const uint8_t> glyphBits() { return bytesOf(kGlyphBits); }\n\n"
+         "std::span<const uint8_t> glyphEdges() { return bytesOf(kGlyphEdges); }\n\n"
          "}  // namespace pirunamo::web::text\n";
 }
 

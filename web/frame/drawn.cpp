@@ -12,7 +12,7 @@ const text::Sheet& sheet() {
   static const text::Sheet baked{text::coverages(), text::coverageBytes(), text::placed(),
                                  text::captions(),  text::faceChars(),     text::faces(),
                                  text::snaps(),     text::jellyCaptions(), text::jellyLargest(),
-                                 text::jellyBits(), text::glyphBits()};
+                                 text::jellyBits(), text::glyphEdges()};
   return baked;
 }
 

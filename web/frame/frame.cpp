@@ -9,7 +9,8 @@ void BannerView::scroll(int32_t chars, int32_t lines) {
   down_ = std::max(0, down_ + lines);
 }
 
-Frame::Frame(const Playfield& field, const Label& credit) : field_(field), stack_(layout::stackOf(field, credit)) {}
+Frame::Frame(const Playfield& field, const Label& credit)
+    : field_(field), stack_(layout::stackOf(field, credit)) {}
 
 void Frame::paint(const BannerView& banner, const WidgetStates& widgets, std::span<uint8_t> rgba) const {
   paintDrawn(rgba);

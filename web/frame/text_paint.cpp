@@ -82,17 +82,26 @@ bool paintJelly(const Sheet& sheet, Canvas canvas, std::string_view caption, int
       sheet.jellyBits[static_cast<std::size_t>(glyph - sheet.jellyCaptions.begin()) * sheet.jellyLargest +
                       static_cast<std::size_t>(pixels - 1)];
   const int left = x + b.dx, top = y + b.dy;
-  const int x0 = std::max(left, 0), x1 = std::min(left + b.width, canvas.width);
-  const int y0 = std::max(top, 0), y1 = std::min(top + b.height, canvas.height);
-  for (int py = y0; py < y1; ++py)
-    for (int px = x0; px < x1; ++px) {
-      const uint32_t bit = b.at + static_cast<uint32_t>((py - top) * b.width + (px - left));
-      if (!(sheet.glyphBits[bit >> 3] >> (bit & 7) & 1)) continue;
-      uint8_t* d = canvas.rgba.data() + (static_cast<std::size_t>(py) * canvas.width + px) * 4;
-      d[0] = colour.r;
-      d[1] = colour.g;
-      d[2] = colour.b;
+  const uint8_t* from = sheet.glyphEdges.data() + b.at;
+  uint8_t edges[kMostEdges];
+  int count = 0;
+  for (int row = 0; row < b.height; ++row) {
+    if (const uint8_t head = *from++; head == kSameEdges) {
+      for (int k = 0; k < count; ++k) edges[k] = static_cast<uint8_t>(edges[k] + *from++);
+    } else {
+      count = head;
+      for (int k = 0; k < count; ++k) edges[k] = *from++;
     }
+    const int py = top + row;
+    if (py < 0 || py >= canvas.height) continue;
+    uint8_t* line = canvas.rgba.data() + static_cast<std::size_t>(py) * canvas.width * 4;
+    for (int k = 0; k + 1 < count; k += 2)
+      for (int px = std::max(left + edges[k], 0); px < std::min(left + edges[k + 1], canvas.width); ++px) {
+        line[px * 4] = colour.r;
+        line[px * 4 + 1] = colour.g;
+        line[px * 4 + 2] = colour.b;
+      }
+  }
   return true;
 }
 

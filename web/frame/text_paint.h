@@ -24,7 +24,7 @@ struct Sheet {
   std::span<const std::string_view> jellyCaptions;
   int jellyLargest = 0;
   std::span<const Bits> jellyBits;
-  std::span<const uint8_t> glyphBits;
+  std::span<const uint8_t> glyphEdges;
 };
 
 // RGBA pixels, rows top to bottom with no padding.

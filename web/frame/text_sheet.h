@@ -61,8 +61,12 @@ struct Snap {
   uint8_t carry = 0, phase = 0;
 };
 
-// A jellyfish glyph at one pixel size: width * height bits from bit `at` of glyphBits() (rows
-// top to bottom, lowest bit first, no padding), whose top-left lies dx, dy from the label's corner.
+// A jellyfish glyph at one pixel size, cropped to its inked pixels: a box whose top-left lies dx, dy
+// from the label's corner, its rows from byte `at` of glyphEdges(), top to bottom. A row is the
+// columns where ink starts and stops, in pairs (start inclusive, stop exclusive, from the box's left):
+// a count and that many columns, or kSameEdges and as many signed steps from the row above's columns.
+inline constexpr uint8_t kSameEdges = 255;
+inline constexpr int kMostEdges = 64;  // in any row
 struct Bits {
   int16_t dx = 0, dy = 0;
   uint16_t width = 0, height = 0;
@@ -82,6 +86,6 @@ std::span<const Snap, 64> snaps();
 std::span<const std::string_view> jellyCaptions();
 int jellyLargest();
 std::span<const Bits> jellyBits();
-std::span<const uint8_t> glyphBits();
+std::span<const uint8_t> glyphEdges();
 
 }  // namespace pirunamo::web::text
