@@ -7,12 +7,14 @@
 #include <QRandomGenerator>
 #include <QStaticText>
 #include <QTextLayout>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <fstream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,6 +66,13 @@ void drawStatic(QPainter& p, const QFont& font, const QString& s, QPointF at) {
   t.prepare(QTransform(), font);
   p.setFont(font);
   p.drawStaticText(at, t);
+}
+
+// A jellyfish glyph as Scene shows it: from the glyph sheet, or drawn where the sheet has none.
+QBitmap jellyGlyph(const layout::LabelLook& look, std::string_view glyph, int pixels) {
+  QBitmap bits = assets::sheetGlyph(glyph, pixels);
+  if (bits.isNull()) bits = assets::drawGlyph(window::fontOf(qs(look.family), pixels, look.bold), glyph);
+  return bits;
 }
 
 // A picture of coverage: an alpha byte per pixel and where its box lies from the glyph's origin.
@@ -175,12 +184,12 @@ class TextBaker {
   // Qt snaps each fraction of a pen position to.
   void addFace(const layout::LabelLook& look, const std::vector<std::string>& texts) {
     const QFont font = fontOfLook(look);
-    std::map<QString, bool> seen;
+    std::set<QString> seen;
     for (const std::string& t : texts)
-      for (const QString& ch : charactersOf(qs(t))) seen[ch] = true;
+      for (const QString& ch : charactersOf(qs(t))) seen.insert(ch);
     text::Face face{keyOf(look), static_cast<uint16_t>(faceChars_.size()), 0};
     const QFontMetricsF metrics(font);
-    for (const auto& [ch, unused] : seen) {
+    for (const QString& ch : seen) {
       text::FaceChar c{keep(utf8(ch)), toSixtyFourths(metrics.horizontalAdvance(ch), utf8(ch)), {}};
       std::array<Cropped, text::kPhases> phases;
       for (int p = 0; p < text::kPhases; ++p) {
@@ -200,10 +209,9 @@ class TextBaker {
     for (std::string_view glyph : assets::kSheetGlyphs) {
       jellyCaptions_.push_back(glyph);
       for (int pixels = 1; pixels <= assets::kSheetLargest; ++pixels) {
-        QBitmap bits = assets::sheetGlyph(glyph, pixels);
-        if (bits.isNull())
-          bits = assets::drawGlyph(window::fontOf(qs(look.family), pixels, look.bold), glyph);
-        const QImage img = bits.toImage().convertToFormat(QImage::Format_Mono);
+        const QImage img = jellyGlyph(look, glyph, pixels).toImage().convertToFormat(QImage::Format_Mono);
+        if (img.width() >= text::kSameEdges)
+          throw BakeError("a jellyfish glyph is too wide for a row's edges to fit in bytes");
         int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
         for (int y = 0; y < img.height(); ++y)
           for (int x = 0; x < img.width(); ++x)
@@ -451,9 +459,7 @@ void checkJellies(const text::Sheet& sheet, const layout::DrawnObject& o) {
   uint32_t seed = 1;
   for (std::string_view glyph : assets::kSheetGlyphs)
     for (int pixels = 1; pixels <= assets::kSheetLargest; ++pixels) {
-      QBitmap bits = assets::sheetGlyph(glyph, pixels);
-      if (bits.isNull())
-        bits = assets::drawGlyph(window::fontOf(qs(o.look.family), pixels, o.look.bold), glyph);
+      const QBitmap bits = jellyGlyph(o.look, glyph, pixels);
       layout::LabelLook noisy = o.look;
       noisy.background.reset();
       QImage qt = below(noisy, pixels + 4, pixels + 4, seed++);
