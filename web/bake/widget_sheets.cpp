@@ -127,7 +127,9 @@ struct Baker {
   Drawn drawn;
   web::WidgetSheets sheets;
   std::vector<Sheet> across, down;
-  std::vector<int16_t> acrossValues, pageTop, dots;
+  std::vector<int16_t> acrossValues, pageTop;
+  std::vector<uint16_t> masks;
+  std::vector<uint8_t> outlineBitsAll;
   std::string failure;
 
   void settle() {
@@ -269,30 +271,86 @@ struct Baker {
     return nullptr;
   }
 
+  // What the outline inverts with its box at `at`: black turned white on a black board the window's size.
+  QImage outlineOn(window::DragOutline& o, const QRect& at) {
+    QImage board(w.size(), QImage::Format_RGB32);
+    board.fill(Qt::black);
+    o.showAt(at);
+    o.render(&board);
+    return board;
+  }
+
+  // The outline's bits for a box at `at`, checking that it inverts nothing outside the box.
+  std::vector<uint8_t> outlineBits(window::DragOutline& o, const QRect& at) {
+    const QImage board = outlineOn(o, at);
+    std::vector<uint8_t> bits((at.width() * at.height() + 7) / 8);
+    const QRect near = at.adjusted(-4, -4, 4, 4) & board.rect();
+    for (int y = near.top(); y <= near.bottom(); ++y)
+      for (int x = near.left(); x <= near.right(); ++x) {
+        const QRgb c = board.pixel(x, y) & 0xFFFFFF;
+        if (c == 0) continue;
+        if (c != 0xFFFFFF || !at.contains(x, y)) {
+          fail("the drag outline does more than invert the pixels of its box");
+          continue;
+        }
+        const int bit = (y - at.y()) * at.width() + (x - at.x());
+        bits[bit / 8] |= static_cast<uint8_t>(1 << (bit % 8));
+      }
+    return bits;
+  }
+
+  // A position in each class of each axis, within reach of the edges and between them.
+  static int classMember(int cls, int size, int extent, int reach) {
+    const int near = size + reach;
+    if (cls < near) return cls - size + 1;
+    if (cls == near) return extent / 2;
+    return cls - near - 1 + extent - near;
+  }
+
   void bakeOutline() {
     window::PictureWidget* spear = nullptr;
     for (QWidget* c : w.findChildren<QWidget*>())
       if (auto* p = dynamic_cast<window::PictureWidget*>(c); p && p->isVisible()) spear = p;
     window::DragOutline* o = outline();
     if (!spear || !o) return fail("the window has no spear or no drag outline");
-    const QRect box = spear->geometry();
+    const QSize box = spear->size();
+    const int reach = 16;
     sheets.outlineWidth = static_cast<int16_t>(box.width());
     sheets.outlineHeight = static_cast<int16_t>(box.height());
-    // Drawn where the box is, then checked where it reaches over the banner and out of the window.
-    const QImage under = rgb(w.grab().toImage());
-    o->showAt(box);
-    settle();
-    const QImage over = rgb(w.grab().toImage());
-    for (int y = 0; y < under.height(); ++y)
-      for (int x = 0; x < under.width(); ++x)
-        if (under.pixel(x, y) != over.pixel(x, y)) {
-          if ((under.pixel(x, y) ^ 0xFFFFFF) != over.pixel(x, y)) fail("the drag outline does more than invert");
-          dots.push_back(static_cast<int16_t>(x - box.x()));
-          dots.push_back(static_cast<int16_t>(y - box.y()));
-        }
+    sheets.outlineReach = static_cast<int16_t>(reach);
+    std::map<std::vector<uint8_t>, uint16_t> known;
+    const int columns = web::outlineClasses(box.width(), reach), rows = web::outlineClasses(box.height(), reach);
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column) {
+        const QPoint at(classMember(column, box.width(), w.width(), reach),
+                        classMember(row, box.height(), w.height(), reach));
+        const std::vector<uint8_t> bits = outlineBits(*o, QRect(at, box));
+        auto [found, fresh] = known.try_emplace(bits, static_cast<uint16_t>(known.size()));
+        if (fresh) outlineBitsAll.insert(outlineBitsAll.end(), bits.begin(), bits.end());
+        masks.push_back(found->second);
+      }
     o->clear();
-    for (QPoint to : {box.topLeft(), QPoint(150, 250), QPoint(-20, 300), QPoint(350, -3)}) {
-      const QRect at(to, box.size());
+  }
+
+  // Every position along a row and a column through the middle, against Qt's drawing on a black
+  // board; and a few in the real window, over its widgets and across its edges.
+  void checkOutline() {
+    window::DragOutline* o = outline();
+    const QSize box(sheets.outlineWidth, sheets.outlineHeight);
+    std::vector<QPoint> places;
+    for (int x = -box.width() - 1; x <= w.width(); ++x) places.emplace_back(x, w.height() / 3);
+    for (int y = -box.height() - 1; y <= w.height(); ++y) places.emplace_back(w.width() / 3, y);
+    for (QPoint at : places) {
+      const QImage qt = outlineOn(*o, QRect(at, box));
+      QImage black(w.size(), QImage::Format_RGB32);
+      black.fill(Qt::black);
+      Board board(black);
+      web::invertOutline(board.canvas(), view(), at.x(), at.y(), box.width(), box.height());
+      fail(difference(board, qt, "the drag outline at (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"));
+    }
+    o->clear();
+    for (QPoint to : {QPoint(288, 240), QPoint(150, 250), QPoint(-20, 300), QPoint(350, -3), QPoint(340, 320)}) {
+      const QRect at(to, box);
       settle();
       const QImage before = w.grab().toImage();
       o->showAt(at);
@@ -302,7 +360,7 @@ struct Baker {
       Board board(before);
       web::invertOutline(board.canvas(), view(), at.x(), at.y(), at.width(), at.height());
       fail(difference(board, after,
-                      "the drag outline at (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"));
+                      "the drag outline in the window at (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"));
     }
     settle();
   }
@@ -316,7 +374,8 @@ struct Baker {
     s.acrossValues = acrossValues;
     s.acrossSheets = across;
     s.downSheets = down;
-    s.outlineDots = dots;
+    s.outlineMasks = masks;
+    s.outlineBits = outlineBitsAll;
     return s;
   }
 
@@ -329,7 +388,8 @@ struct Baker {
     writeList(out, "int16_t", "kAcrossValues", acrossValues);
     writeSheets(out, across, "kAcross");
     writeSheets(out, down, "kDown");
-    writeList(out, "int16_t", "kDots", dots.empty() ? std::vector<int16_t>{0} : dots);
+    writeList(out, "uint16_t", "kOutlineMasks", masks);
+    writeList(out, "uint8_t", "kOutlineBits", outlineBitsAll);
     const auto four = [](const Sheet (&s)[4]) {
       return "{" + sheetText(s[0]) + ", " + sheetText(s[1]) + ", " + sheetText(s[2]) + ", " + sheetText(s[3]) + "}";
     };
@@ -344,8 +404,8 @@ struct Baker {
         << ",\n    .downMax = " << s.downMax << ",\n    .acrossBar = " << boxText(s.acrossBar)
         << ",\n    .downBar = " << boxText(s.downBar) << ",\n    .acrossValues = kAcrossValues,\n"
         << "    .acrossSheets = kAcross,\n    .downSheets = kDown,\n    .outlineWidth = " << s.outlineWidth
-        << ",\n    .outlineHeight = " << s.outlineHeight << ",\n    .outlineDots = {kDots, " << dots.size()
-        << "},\n};\n\n}  // namespace pirunamo::web\n";
+        << ",\n    .outlineHeight = " << s.outlineHeight << ",\n    .outlineReach = " << s.outlineReach
+        << ",\n    .outlineMasks = kOutlineMasks,\n    .outlineBits = kOutlineBits,\n};\n\n}  // namespace pirunamo::web\n";
   }
 };
 
@@ -362,6 +422,7 @@ bool bakeWidgets(const std::filesystem::path& folder) {
   baker.bakeBanner();
   baker.checkBanner();
   baker.bakeOutline();
+  baker.checkOutline();
   baker.bakeButtons();
   if (!baker.failure.empty()) {
     std::fprintf(stderr, "pirunamo-bake: the widgets' sheets do not match Qt's drawing: %s\n", baker.failure.c_str());

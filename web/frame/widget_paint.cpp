@@ -67,14 +67,29 @@ void paintBanner(Canvas canvas, const WidgetSheets& sheets, int x, int y, int ac
   paintSheet(canvas, sheets, sheets.downSheets[static_cast<std::size_t>(down)], side.x, side.y, whole(canvas));
 }
 
+int outlineClass(int at, int size, int extent, int reach) {
+  const int near = size + reach;  // classes at each end
+  if (at <= -size || at >= extent) return -1;
+  if (at <= reach) return at + size - 1;
+  if (at < extent - near) return near;
+  return near + 1 + at - (extent - near);
+}
+
 void invertOutline(Canvas canvas, const WidgetSheets& sheets, int x, int y, int width, int height) {
   if (width != sheets.outlineWidth || height != sheets.outlineHeight) return;
-  for (std::size_t k = 0; k + 1 < sheets.outlineDots.size(); k += 2) {
-    const int col = x + sheets.outlineDots[k], row = y + sheets.outlineDots[k + 1];
-    if (col < 0 || row < 0 || col >= canvas.width || row >= canvas.height) continue;
-    uint8_t* p = &canvas.rgba[(static_cast<std::size_t>(row) * canvas.width + col) * 4];
-    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(~p[c]);
-  }
+  const int column = outlineClass(x, width, canvas.width, sheets.outlineReach);
+  const int row = outlineClass(y, height, canvas.height, sheets.outlineReach);
+  if (column < 0 || row < 0) return;
+  const std::size_t mask = sheets.outlineMasks[static_cast<std::size_t>(row) * outlineClasses(width, sheets.outlineReach) +
+                                               static_cast<std::size_t>(column)];
+  const uint8_t* bits = &sheets.outlineBits[mask * ((static_cast<std::size_t>(width) * height + 7) / 8)];
+  for (int dy = 0; dy < height; ++dy)
+    for (int dx = 0; dx < width; ++dx) {
+      const int bit = dy * width + dx, col = x + dx, r = y + dy;
+      if (!(bits[bit / 8] >> (bit % 8) & 1) || col < 0 || r < 0 || col >= canvas.width || r >= canvas.height) continue;
+      uint8_t* p = &canvas.rgba[(static_cast<std::size_t>(r) * canvas.width + col) * 4];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(~p[c]);
+    }
 }
 
 }  // namespace pirunamo::web

@@ -22,6 +22,11 @@ void paintButton(Canvas canvas, const WidgetSheets& sheets, const Sheet (&states
                  bool focused);
 // The banner at (x, y), scrolled across pixels sideways and down lines, both within their range.
 void paintBanner(Canvas canvas, const WidgetSheets& sheets, int x, int y, int across, int down);
+// Which class a box's position along one axis falls in, for the outline's masks: one for each
+// position within reach of either end, and one for every position between; -1 when no part of the
+// box is inside.
+int outlineClass(int at, int size, int extent, int reach);
+inline int outlineClasses(int size, int reach) { return 2 * (size + reach) + 1; }
 // The drag outline of a box at (x, y); nothing for a box of a size the sheets have no outline for.
 void invertOutline(Canvas canvas, const WidgetSheets& sheets, int x, int y, int width, int height);
 

@@ -42,9 +42,13 @@ struct WidgetSheets {
   std::span<const Sheet> acrossSheets;    // the sideways bar at each of them
   std::span<const Sheet> downSheets;      // the bar at each number of lines down
 
-  // The drag outline of a box this size: the pixels it inverts, x and y from the box's corner.
+  // The drag outline of a box this size. Its dots are laid afresh where it nears the window's edges,
+  // so what it inverts depends on where it lies: each axis sorts positions into classes
+  // (outlineClass), and each pair of classes names a mask of the box's pixels, a bit each, rows first.
   int16_t outlineWidth = 0, outlineHeight = 0;
-  std::span<const int16_t> outlineDots;
+  int16_t outlineReach = 0;                 // how far inside an edge the dots still change
+  std::span<const uint16_t> outlineMasks;   // by row class * column classes + column class
+  std::span<const uint8_t> outlineBits;     // the masks, (width * height + 7) / 8 bytes each
 };
 
 extern const WidgetSheets kWidgetSheets;
