@@ -10,24 +10,17 @@
 #include <vector>
 
 #include "bake.h"
-#include "rules/system_seams.h"
-#include "support/sound/quiet_cues.h"
 #include "web/frame/widget_paint.h"
 #include "window/banner.h"
 #include "window/field_window.h"
 #include "window/picture_widget.h"
-#include "window/retry_button.h"
+#include "window/testing/window_fixture.h"
 
 namespace pirunamo::bake {
 namespace {
 
 using web::Box;
 using web::Sheet;
-
-class StillClock final : public Clock {
- public:
-  OleDate now() override { return OleDate{45000.5}; }
-};
 
 // The sheets as they are drawn: strips kept once each, pictures naming them.
 struct Drawn {
@@ -120,10 +113,9 @@ void writeSheets(std::ostream& out, const std::vector<Sheet>& v, const char* nam
 }
 
 struct Baker {
-  StillClock clock;
-  SystemRandom random{7};
-  QuietCues sounds;
-  window::FieldWindow w{clock, random, sounds};
+  // The window as the tests drive it: shown, with a still clock and its timers stopped.
+  window::ShownWindow shown;
+  window::FieldWindow& w = shown.w;
   Drawn drawn;
   web::WidgetSheets sheets;
   std::vector<Sheet> across, down;
@@ -239,18 +231,13 @@ struct Baker {
     settle();
   }
 
-  // Each sideways value with no scroll down, each line down at the start and at the end sideways.
+  // Every sideways value at every line down.
   void checkBanner() {
     window::Banner& b = w.banner();
     QScrollBar* h = b.horizontalScrollBar();
     QScrollBar* v = b.verticalScrollBar();
-    std::vector<std::pair<int, int>> states;
-    for (int16_t x : acrossValues) states.emplace_back(x, 0);
-    for (int k = 0; k <= v->maximum(); ++k) {
-      states.emplace_back(0, k);
-      states.emplace_back(h->maximum(), k);
-    }
-    for (auto [x, k] : states) {
+    for (int k = 0; k <= v->maximum(); ++k)
+      for (int16_t x : acrossValues) {
       h->setValue(x);
       v->setValue(k);
       settle();
@@ -413,11 +400,6 @@ struct Baker {
 
 bool bakeWidgets(const std::filesystem::path& folder) {
   Baker baker;
-  baker.w.field().timMove.Enabled = false;
-  baker.w.field().Timer1.Enabled = false;
-  baker.w.show();
-  if (!QTest::qWaitForWindowExposed(&baker.w)) baker.fail("the window was never shown");
-  baker.w.refresh();
   baker.settle();
   baker.bakeBanner();
   baker.checkBanner();
