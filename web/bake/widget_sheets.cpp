@@ -1,3 +1,5 @@
+// The widgets' sheets, drawn by the real window's widgets in each state they show, and each state
+// painted back from them as the frame paints it and compared with Qt's drawing, pixel for pixel.
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
@@ -131,11 +133,6 @@ struct Baker {
   void fail(const std::string& why) {
     if (failure.empty()) failure = why;
   }
-  QPushButton* button(const std::string& caption) {
-    for (QPushButton* b : w.findChildren<QPushButton*>())
-      if (b->text() == QString::fromStdString(caption)) return b;
-    return nullptr;
-  }
 
   void bakeButtons() {
     w.field().Text1.Visible = false;
@@ -148,7 +145,7 @@ struct Baker {
     settle();
     for (auto [states, name] : {std::pair{&sheets.retry, w.field().cmdRetry.Caption},
                                 std::pair{&sheets.quit, w.field().cmdQuit.Caption}}) {
-      QPushButton* b = button(name);
+      QPushButton* b = shown.button(QString::fromStdString(name));
       for (int k = 0; k < 4; ++k) {
         const bool down = k >= 2, focused = k % 2;
         b->setDown(down);
