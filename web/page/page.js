@@ -41,11 +41,14 @@
   }
 
   // --- Sound: one voice, every cue through the gain node the page shows as audioOutput.
-  const Audio = window.AudioContext || window.webkitAudioContext;
-  const audio = Audio ? new Audio() : null;
+  // Made once the first frame shows, since opening the audio device can hold the page up a while.
+  let audio = null;
   const cueBuffers = new Map();
   let voice = null;
-  if (audio) {
+  function startAudio() {
+    const Audio = window.AudioContext || window.webkitAudioContext;
+    if (!Audio) return;
+    audio = new Audio();
     pirunamo.audioOutput = audio.createGain();
     pirunamo.audioOutput.connect(audio.destination);
   }
@@ -302,11 +305,15 @@
   createPirunamo({
     onCue: playCue,
     onTitle: (state) => { document.title = `${TITLE} — ${state}`; },
-    onSaid: (line) => { lastSaid = line; },
+    onSaid: (line) => {
+      lastSaid = line;
+      setMessage(line);
+    },
   }).then((module) => {
     M = module;
     newGame();
     performance.mark('first-frame');
+    startAudio();
     firstFrame.resolve();
     loadCue('ei.wav');
     loadCue('kurage.wav');
