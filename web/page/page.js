@@ -19,7 +19,6 @@
 
   const pirunamo = window.pirunamo = {
     ticks,
-    audioOutput: null,
     ready: new Promise((resolve, reject) => { firstFrame = {resolve, reject}; }),
     state: () => text(M._page_state()),
     recording: () => text(M._page_recording()),
@@ -41,18 +40,22 @@
   }
 
   // --- Sound: one voice, every cue through the gain node the page shows as audioOutput.
-  // Made once the first frame shows, since opening the audio device can hold the page up a while.
-  let audio = null;
+  // Made at the first key or click, or when audioOutput is first asked for: opening the audio device
+  // can hold the page up a while, and it stays silent until a gesture anyway.
+  let audio = null, output = null;
   const cueBuffers = new Map();
   let voice = null;
   function startAudio() {
     const Audio = window.AudioContext || window.webkitAudioContext;
-    if (!Audio) return;
+    if (audio || !Audio) return;
     audio = new Audio();
-    pirunamo.audioOutput = audio.createGain();
-    pirunamo.audioOutput.connect(audio.destination);
+    output = audio.createGain();
+    output.connect(audio.destination);
+    if (M) for (const name of cueNames) cueBuffer(name);
   }
+  Object.defineProperty(pirunamo, 'audioOutput', {get() { startAudio(); return output; }, enumerable: true});
   function unlockSound() {
+    startAudio();
     if (audio && audio.state !== 'running') audio.resume().catch(() => {});
   }
   function playCue(name) {
@@ -61,10 +64,11 @@
     if (voice) { try { voice.stop(); } catch (e) { /* already ended */ } }
     voice = audio.createBufferSource();
     voice.buffer = buffer;
-    voice.connect(pirunamo.audioOutput);
+    voice.connect(output);
     voice.start();
   }
   // Each cue fetched, checked and converted by the module (a file that fails plays the beep).
+  const cueNames = ['ei.wav', 'kurage.wav'];
   async function loadCue(name) {
     let bytes = new Uint8Array(0);
     try {
@@ -72,11 +76,16 @@
       if (response.ok) bytes = new Uint8Array(await response.arrayBuffer());
     } catch (e) { /* the beep */ }
     withString(name, (n) => withBytes(bytes, (at, size) => M._page_load_cue(n, at, size)));
+    cueBuffer(name);
+  }
+  // The module's samples of a cue (44.1 kHz stereo) as a buffer the audio output plays.
+  function cueBuffer(name) {
     if (!audio) return;
     withString(name, (n) => {
       const frames = M._page_cue_frames(n), at = M._page_cue_samples(n);
+      if (!frames) return;
       const samples = new Int16Array(M.HEAPU8.buffer, at, frames * 2);
-      const buffer = audio.createBuffer(2, Math.max(1, frames), 44100);
+      const buffer = audio.createBuffer(2, frames, 44100);
       const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
       for (let i = 0; i < frames; ++i) {
         left[i] = samples[2 * i] / 32768;
@@ -190,12 +199,14 @@
     return GAME_KEYS.test(e.code);
   }
   window.addEventListener('keydown', (e) => {
+    if (gameKey(e)) {
+      e.preventDefault();
+      if (!e.repeat) {
+        withString(e.code, (c) => M._page_key_down(c));
+        after();
+      }
+    }
     unlockSound();
-    if (!gameKey(e)) return;
-    e.preventDefault();
-    if (e.repeat) return;
-    withString(e.code, (c) => M._page_key_down(c));
-    after();
   });
   window.addEventListener('keyup', (e) => {
     if (gameKey(e)) e.preventDefault();
@@ -241,13 +252,13 @@
     }, 700);
   }
   canvas.addEventListener('pointerdown', (e) => {
-    unlockSound();
     e.preventDefault();
     canvas.setPointerCapture(e.pointerId);
     hideTip();
     const [x, y] = fieldPoint(e);
     M._page_pointer(0, x, y, e.button);
     after();
+    unlockSound();
   });
   canvas.addEventListener('pointermove', (e) => {
     const [x, y] = fieldPoint(e);
@@ -313,9 +324,7 @@
     M = module;
     newGame();
     performance.mark('first-frame');
-    startAudio();
     firstFrame.resolve();
-    loadCue('ei.wav');
-    loadCue('kurage.wav');
+    for (const name of cueNames) loadCue(name);
   }, (e) => firstFrame.reject(e));
 })();
