@@ -101,16 +101,23 @@
     image.data.set(M.HEAPU8.subarray(at, at + WIDTH * HEIGHT * 4));
     context.putImageData(image, 0, 0);
   }
-  // Whole device pixels for each of the field's, as many as the device pixel ratio gives, fewer on a
-  // narrow screen, and below one only when even one does not fit.
+  // Whole device pixels for each of the field's, as many as the device pixel ratio gives; on a narrow
+  // screen as many as fit, or the room's whole width where whole pixels would leave a quarter of it.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const room = Math.max(120, document.documentElement.clientWidth - 16);
     let scale = Math.max(1, Math.round(ratio)) / ratio;
-    const fitting = Math.floor(room * ratio / WIDTH);
-    if (WIDTH * scale > room) scale = fitting >= 1 ? fitting / ratio : room / WIDTH;
+    if (WIDTH * scale > room) {
+      scale = Math.floor(room * ratio / WIDTH) / ratio;
+      if (WIDTH * scale < room * 0.75) scale = room / WIDTH;
+    }
     canvas.style.width = `${WIDTH * scale}px`;
     canvas.style.height = `${HEIGHT * scale}px`;
+  }
+  // Again whenever the window's width or its device pixel ratio changes.
+  function fitOnRatioChange() {
+    window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`)
+        .addEventListener('change', () => { fit(); fitOnRatioChange(); }, {once: true});
   }
 
   function showEnded(on) {
@@ -223,33 +230,40 @@
     const device = (v, size, span) => Math.floor(v * span / size * ratio) / ratio;
     return [device(e.clientX - box.left, box.width, WIDTH), device(e.clientY - box.top, box.height, HEIGHT)];
   }
-  let tipArea = null, tipTimer = 0, pointerPicture = '';
+  // A tip shows once the pointer has rested a while, for what lies under it then, and goes when the
+  // pointer leaves the area it belongs to.
+  let tipArea = null, tipTimer = 0, pointerPicture = '', resting = null;
   function hideTip() {
     clearTimeout(tipTimer);
     tip.hidden = true;
     tipArea = null;
   }
-  function hover(e, x, y) {
+  function hoverAt(x, y) {
     const [words, ax, ay, aw, ah, picture, hotX, hotY] = text(M._page_hover(x, y)).split('\t');
     if (picture !== pointerPicture) {
       pointerPicture = picture;
       canvas.style.cursor = `url(${picture}.png) ${hotX} ${hotY}, default`;
     }
-    const inside = tipArea && x >= tipArea[0] && x < tipArea[0] + tipArea[2] && y >= tipArea[1] &&
-                   y < tipArea[1] + tipArea[3];
-    if (inside && tipArea.words === words) return;
-    hideTip();
+    return {words, area: [+ax, +ay, +aw, +ah]};
+  }
+  function showTip() {
+    const {x, y, left, top} = resting;
+    const {words, area} = hoverAt(x, y);
     if (!words) return;
-    tipArea = [+ax, +ay, +aw, +ah];
-    tipArea.words = words;
+    tipArea = area;
+    tip.textContent = words;
+    tip.style.left = `${left}px`;
+    tip.style.top = `${top + 20}px`;
+    tip.hidden = false;
+  }
+  function hover(e, x, y) {
     const field = canvas.parentElement.getBoundingClientRect();
-    const left = e.clientX - field.left, top = e.clientY - field.top + 20;
-    tipTimer = setTimeout(() => {
-      tip.textContent = words;
-      tip.style.left = `${left}px`;
-      tip.style.top = `${top}px`;
-      tip.hidden = false;
-    }, 700);
+    resting = {x, y, left: e.clientX - field.left, top: e.clientY - field.top};
+    hoverAt(x, y);
+    const a = tipArea;
+    if (a && x >= a[0] && x < a[0] + a[2] && y >= a[1] && y < a[1] + a[3]) return;
+    hideTip();
+    tipTimer = setTimeout(showTip, 700);
   }
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
@@ -312,6 +326,7 @@
 
   window.addEventListener('resize', fit);
   fit();
+  fitOnRatioChange();
 
   createPirunamo({
     onCue: playCue,
