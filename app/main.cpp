@@ -139,10 +139,10 @@ int main(int argc, char** argv) {
                    e.text().c_str());
       return 2;
     }
-    clockSeam = &replay->seams;
-    randomSeam = &replay->seams;
-    soundSeam = &*replay;
-    log = &*replay;
+    clockSeam = &replay->seams();
+    randomSeam = &replay->seams();
+    soundSeam = &replay->replay();
+    log = &replay->replay();
   }
   if (recordTo) {
     recorder.emplace(recordTo->open(), clock, random, sounds);

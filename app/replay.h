@@ -1,6 +1,5 @@
-// --replay: a recorded game played back in the window, in real time. Ticks and input come from the
-// file in their recorded order, paced as the window's timers would run them; the player's own input
-// is ignored.
+// --replay: a recorded game played back in the window, in real time, by the replay every front end
+// plays (play/replay.h), paced by a timer of the event loop.
 #pragma once
 
 #include <QElapsedTimer>
@@ -8,15 +7,14 @@
 #include <cstdio>
 #include <string>
 
-#include "play/playback.h"
+#include "play/replay.h"
 #include "window/field_window.h"
 
 namespace pirunamo::app {
 
-// Builds the window on the recording's clock and draws: pass it as the window's clock, random
-// source, sound cues and handler log. Cues are heard and scrolls seen as usual, and noted as
-// pirunamo-sim notes them, so that each state can be held to the recorded one.
-class Replay final : public HandlerLog, public SoundCues, public BannerScroll, public Playback::Target {
+// Builds the window on the recording's clock and draws: pass seams() as the window's clock and
+// random source, and the replay() as its sound cues and handler log.
+class Replay final : private pirunamo::Replay::Front {
  public:
   // Reads what the recording sets before its `load` from file, which has passed replayable()
   // and is read from where it stands (the replay closes it); name is how messages call it.
@@ -28,35 +26,22 @@ class Replay final : public HandlerLog, public SoundCues, public BannerScroll, p
   void start(window::FieldWindow& window);
   // The exit status it leaves: 0 when it ended as recorded, 1 when it departed from the recording,
   // 2 when the file could not be played to its end.
-  int status() const { return status_; }
+  int status() const { return replay_.status(); }
 
-  ScriptedSeams seams;
-  void play(std::string_view file) override;
-  void scroll(int32_t chars, int32_t lines) override;
-  BannerScroll& banner(BannerScroll& real) override;
-  void begin() override {}
-  void ran(const HandlerCall&, const Playfield&) override {}
-
-  void run(const HandlerCall& call) override;
-  const Playfield& field() const override { return window_->field(); }
-  void dump(const Command& c) override;
+  ScriptedSeams& seams() { return replay_.seams; }
+  pirunamo::Replay& replay() { return replay_; }
 
  private:
-  void catchUp();  // runs every command whose time has come
-  void finish();
-  void printFinalState();  // once, before a quit closes the window or at the end
-  void title(const QString& state);
+  void run(const HandlerCall& call) override { window_->runHandler(call); }
+  const Playfield& field() const override { return window_->field(); }
+  void title(std::string_view state) override;
+  void said(const std::string& line) override;
+  void finalState(const std::string& json) override;
 
   std::FILE* file_;
-  std::string name_;
   LineSource lines_;
-  ScenarioReader reader_;
-  Playback playback_;
-  SoundCues& sounds_;
-  BannerScroll* banner_ = nullptr;
+  pirunamo::Replay replay_;
   window::FieldWindow* window_ = nullptr;
-  int status_ = 0;
-  bool printed_ = false;
   QElapsedTimer clock_;
   QTimer pace_;
 };

@@ -32,25 +32,26 @@ class CheckTarget final : public Playback::OwnGame {
 
 }  // namespace
 
-int checkRecording(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName) {
+CheckOutcome checkOutcome(LineSource& lines, const std::string& sourceName) {
   ScenarioReader reader(lines, ScenarioReader::Mode::Recording, sourceName);
   ScriptedSeams seams;
   CheckTarget target(seams, true);
   try {
     Playback::playWhole(reader, seams, target);
   } catch (const CheckTarget::Departed& d) {
-    err << d.where << '\n';
-    return 1;
+    return {1, d.where};
   } catch (const ScenarioError& e) {
-    err << (e.line ? "" : "pirunamo-sim: ") << e.text() << '\n';
-    return 2;
+    return {2, e.text(), e.line == 0};
   }
-  if (target.checked == 0) {
-    err << "pirunamo-sim: no recorded state to check (a `dump` line followed by a `# {...}` comment)\n";
-    return 2;
-  }
-  out << "pirunamo-sim: the replay agrees with all " << target.checked << " recorded states\n";
-  return 0;
+  if (target.checked == 0)
+    return {2, "no recorded state to check (a `dump` line followed by a `# {...}` comment)", true};
+  return {0, "the replay agrees with all " + std::to_string(target.checked) + " recorded states", true};
+}
+
+int checkRecording(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName) {
+  const CheckOutcome o = checkOutcome(lines, sourceName);
+  (o.status == 0 ? out : err) << (o.aboutTheFile ? "pirunamo-sim: " : "") << o.line << '\n';
+  return o.status;
 }
 
 std::optional<ScenarioError> replayable(LineSource& lines, const std::string& sourceName) {

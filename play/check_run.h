@@ -10,7 +10,15 @@
 
 namespace pirunamo {
 
-// Returns the exit status: 0 when every recorded state agrees, 1 at the first that differs (named on
+// What a check of a recording comes to: its exit status and the one line pirunamo-sim says of it.
+struct CheckOutcome {
+  int status = 0;
+  std::string line;          // on stdout when status is 0, on stderr otherwise
+  bool aboutTheFile = false;  // a line of the program's own, which it starts with its name
+};
+CheckOutcome checkOutcome(LineSource& lines, const std::string& sourceName);
+
+// The check as pirunamo-sim prints it. Returns the exit status: 0 when every recorded state agrees, 1 at the first that differs (named on
 // err with its line and field), 2 when the file cannot be replayed or records no state.
 int checkRecording(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName);
 

@@ -31,6 +31,11 @@ Recorder::Recorder(RecordingFile file, Clock& clock, RandomSource& random, Sound
   line("# ピルナモ！ recorded by pirunamo " PIRUNAMO_VERSION "; replay with pirunamo-sim --check");
 }
 
+Recorder::Recorder(Clock& clock, RandomSource& random, SoundCues& sounds)
+    : clock_(clock), random_(random), sounds_(sounds), inMemory_(true), writtenClock_(ScriptedSeams::startClock()) {
+  line("# ピルナモ！ recorded by pirunamo " PIRUNAMO_VERSION "; replay with pirunamo-sim --check");
+}
+
 Recorder::~Recorder() {
   if (file_) std::fclose(file_);
 }
@@ -104,12 +109,16 @@ void Recorder::ran(const HandlerCall& call, const Playfield& field) {
   if (++handlers_ % kHandlersPerDump == 0 && !quit_) checkpoint(field);
 }
 
+std::string Recorder::runText() const {
+  if (runLength_ == 0) return {};
+  std::string text(commandOf(runKind_));
+  if (runLength_ > 1) text += " " + std::to_string(runLength_);
+  return text + '\n';
+}
+
 void Recorder::endRun() {
-  if (runLength_ == 0) return;
-  const long long n = std::exchange(runLength_, 0);
-  buffer_ += commandOf(runKind_);
-  if (n > 1) buffer_ += " " + std::to_string(n);
-  buffer_ += '\n';
+  buffer_ += runText();
+  runLength_ = 0;
 }
 
 void Recorder::line(std::string_view text) {
@@ -127,6 +136,11 @@ void Recorder::checkpoint(const Playfield& field) {
 }
 
 void Recorder::flush() {
+  if (inMemory_) {
+    kept_ += buffer_;
+    buffer_.clear();
+    return;
+  }
   if (!file_ || buffer_.empty()) return;
   const bool written =
       std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size() && std::fflush(file_) == 0;
@@ -147,6 +161,12 @@ void Recorder::giveUp() {
   std::vector<SeamCall>().swap(calls_);
   std::vector<double>().swap(draws_);
   runLength_ = 0;
+}
+
+std::string Recorder::text(const Playfield& field) const {
+  std::string text = kept_ + buffer_ + runText();
+  if (!quit_ && !failed_) text += "dump\n# " + dumpJson(field, calls_) + "\n";
+  return text;
 }
 
 std::size_t Recorder::heldBytes() const {

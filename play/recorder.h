@@ -31,6 +31,8 @@ class Recorder final : public HandlerLog,
   // Records into file; one message on stderr if it could not be opened, and the game plays on
   // unrecorded.
   Recorder(RecordingFile file, Clock& clock, RandomSource& random, SoundCues& sounds);
+  // Records into memory, for a front end with no files: text() gives the recording so far.
+  Recorder(Clock& clock, RandomSource& random, SoundCues& sounds);
   ~Recorder() override;
 
   // The game's seams, seen through the recorder.
@@ -49,6 +51,10 @@ class Recorder final : public HandlerLog,
   // The closing dump, then everything to the file, which then takes nothing more.
   void finish(const Playfield& field);
 
+  // The recording so far, kept in memory, as a whole recording: ended by a dump of field's state
+  // unless the game has quit.
+  std::string text(const Playfield& field) const;
+
   // Bytes kept for the file and not yet written: the buffer and the seam calls since the last dump.
   std::size_t heldBytes() const;
 
@@ -56,6 +62,7 @@ class Recorder final : public HandlerLog,
   void line(std::string_view text);
   void giveUp();
   void endRun();
+  std::string runText() const;  // the run of ticks not yet written, as its line
   void checkpoint(const Playfield& field);
 
   Clock& clock_;
@@ -64,6 +71,8 @@ class Recorder final : public HandlerLog,
   BannerScroll* banner_ = nullptr;
   std::FILE* file_ = nullptr;
   std::string shownPath_, buffer_;
+  bool inMemory_ = false;
+  std::string kept_;  // what flush() wrote, in memory
   bool failed_ = false;
 
   std::optional<OleDate> handlerClock_;  // read once per handler, so that one handler sees one time

@@ -109,12 +109,14 @@ def main():
                 fail(f"{code} set direction {got}, not {direction}")
         deadline = time.monotonic() + minutes * 60
         seen, games, armed = set(), 0, False
-        while seen != {WON, LOST}:
+        while True:
             message, held = play_one(page, deadline)
             games += 1
             armed = armed or held
             seen.add(message)
             print(f"played_game.py: game {games}: {message}")
+            if seen == {WON, LOST}:
+                break  # 終わる is shown beside もう一度 only while a game's result is
             page.press(*RETRY)
             if not page.state()["Timer1"]["Enabled"]:
                 fail("もう一度 did not start a new game")

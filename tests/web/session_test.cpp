@@ -1,0 +1,196 @@
+// The page's session with no browser: what it records checks and replays to the same state, its
+// timers' pace, its keys and presses, its replays of good and bad recordings, and 終わる.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "play/check_run.h"
+#include "rules/system_seams.h"
+#include "web/page/session.h"
+
+using namespace pirunamo;
+using web::Session;
+
+namespace {
+
+class FixedClock final : public Clock {
+ public:
+  OleDate now() override { return *toOleDate({2026, 12, 13, 9, 30, 0}); }
+};
+
+nlohmann::json stateOf(const Session& s) { return nlohmann::json::parse(s.state()); }
+
+// A session with a fixed clock and seed, the cues and titles it gave noted.
+struct Fixture {
+  FixedClock clock;
+  SystemRandom random{7};
+  std::vector<std::string> cues, titles, said;
+  Session::Hooks hooks() {
+    return {[this](std::string_view f) { cues.emplace_back(f); }, [this](std::string_view t) { titles.emplace_back(t); },
+            [this](const std::string& l) { said.push_back(l); }};
+  }
+  Session game{clock, random, hooks(), 0};
+
+  // Clicks at a pixel: pressed and released there.
+  static void click(Session& s, double x, double y) {
+    s.pointerDown(x, y, 0);
+    s.pointerUp(x, y, 0);
+  }
+  // Runs the game's timers to ms, calling in every millisecond.
+  static void runTo(Session& s, double& now, double ms) {
+    for (; now < ms; now += 1) s.advance(now);
+  }
+};
+
+constexpr double kRetryX = 244, kRetryY = 264, kQuitX = 344, kQuitY = 296;  // the buttons' centres
+
+// Plays a session as a player might, from its keys, presses and buttons, with time passing.
+void playAtRandom(Session& s, double& now, uint32_t seed, int moves) {
+  static const char* const keys[] = {"ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "Numpad7", "Numpad3",
+                                     "Digit9",    "KeyU",    "KeyL",       "Space",     "Enter",   "KeyZ"};
+  std::mt19937 r(seed);
+  for (int i = 0; i < moves; ++i) {
+    Fixture::runTo(s, now, now + std::uniform_int_distribution(1, 200)(r));
+    const int what = std::uniform_int_distribution(0, 9)(r);
+    if (what < 6) {
+      s.keyUp(keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(r)], what != 0);
+    } else if (what < 9) {
+      const double x = std::uniform_real_distribution(-5.0, 385.0)(r), y = std::uniform_real_distribution(-5.0, 330.0)(r);
+      s.pointerDown(x, y, what - 6);
+      s.pointerMove(x + 3, y + 2);
+      s.pointerUp(x + 3, y + 2, what - 6);
+    } else if (!s.field().Timer1.Enabled) {
+      Fixture::click(s, kRetryX, kRetryY);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(Session, ARecordingChecksAndReplaysToTheStateItWasRecordedIn) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    Fixture f;
+    double now = 0;
+    playAtRandom(f.game, now, seed, 300);
+    const std::string text = f.game.recording();
+    LineSource lines(text);
+    const CheckOutcome check = checkOutcome(lines, "the recording");
+    ASSERT_EQ(check.status, 0) << check.line << "\n" << text;
+    ASSERT_FALSE(Session::check(text));
+
+    Session replay(text, "the recording", f.hooks(), now);
+    EXPECT_TRUE(replay.replaying());
+    // The player's own input runs nothing while it plays.
+    replay.keyUp("ArrowLeft", true);
+    Fixture::click(replay, 100, 100);
+    for (double t = now; !replay.replayEnded() && t < now + 3e6; t += 5) replay.advance(t);
+    ASSERT_TRUE(replay.replayEnded());
+    EXPECT_EQ(replay.replayStatus(), 0) << f.said.back();
+    EXPECT_EQ(stateOf(replay), stateOf(f.game)) << "seed " << seed;
+    EXPECT_EQ(nlohmann::json::parse(replay.finalState()), stateOf(f.game));
+    EXPECT_EQ(f.titles.front(), "replaying");
+    EXPECT_EQ(f.titles.back(), "replay ended as recorded");
+  }
+}
+
+TEST(Session, TimersKeepTheirPaceAndAStallBringsOneLateTickOfEach) {
+  Fixture f;
+  std::vector<double> swims, swarms;
+  auto at = [&](double now) {
+    const int ran = f.game.advance(now);
+    if (ran & Session::kSwim) swims.push_back(now);
+    if (ran & Session::kSwarm) swarms.push_back(now);
+  };
+  for (double now = 0; now <= 100; now += 1) at(now);
+  EXPECT_EQ(swims, (std::vector<double>{30, 60, 90}));
+  EXPECT_EQ(swarms, (std::vector<double>{50, 100}));
+  EXPECT_EQ(f.game.nextDueMs(), 120);
+  swims.clear();
+  swarms.clear();
+  at(5000);  // a hidden tab
+  at(5000);
+  at(5029);
+  at(5030);
+  EXPECT_EQ(swims, (std::vector<double>{5000, 5030}));
+  EXPECT_EQ(swarms, (std::vector<double>{5000}));
+}
+
+TEST(Session, KeysOfTheTableSteerOnRelease) {
+  struct Case {
+    const char* code;
+    bool numLock;
+    int direction;
+  };
+  const Case cases[] = {
+      {"ArrowLeft", true, 4}, {"ArrowUp", true, 8},  {"Numpad7", true, 7}, {"Numpad8", false, 8},
+      {"Numpad1", true, 1},   {"Numpad6", false, 6}, {"Digit8", true, 8},  {"KeyU", true, 4},
+      {"KeyO", true, 6},      {"KeyJ", true, 1},     {"KeyK", true, 2},    {"KeyL", true, 3},
+  };
+  Fixture f;
+  for (const Case& c : cases) {
+    f.game.keyUp(c.code, c.numLock);
+    EXPECT_EQ(stateOf(f.game)["direction"], c.direction) << c.code << (c.numLock ? "" : " without Num Lock");
+  }
+  const auto before = stateOf(f.game)["direction"];
+  f.game.keyUp("KeyZ", true);  // a key the game has no use for changes nothing
+  EXPECT_EQ(stateOf(f.game)["direction"], before);
+}
+
+TEST(Session, PressesGoWhereTheLayoutSends) {
+  Fixture f;
+  double now = 0;
+  // While a game plays the buttons are hidden: a press there is the window's own.
+  Fixture::click(f.game, kQuitX, kQuitY);
+  EXPECT_FALSE(f.game.unloaded());
+  EXPECT_NE(f.game.recording().find("\npress 5160 4440\n"), std::string::npos);
+  // The spear's box starts a drag that shows an outline where it would go, and runs nothing.
+  const layout::PixelRect spear = layout::pxRect(f.game.field().Picture1[0].Left, f.game.field().Picture1[0].Top,
+                                                 f.game.field().Picture1[0].Width, f.game.field().Picture1[0].Height);
+  const std::string recorded = f.game.recording();
+  f.game.pointerDown(spear.x + 2, spear.y + 2, 0);
+  f.game.pointerMove(spear.x + 12, spear.y - 8);
+  ASSERT_TRUE(f.game.widgets().outline);
+  EXPECT_EQ(f.game.widgets().outline->x, spear.x + 10);
+  EXPECT_EQ(f.game.widgets().outline->y, spear.y - 10);
+  f.game.pointerUp(spear.x + 12, spear.y - 8, 0);
+  EXPECT_FALSE(f.game.widgets().outline);
+  EXPECT_EQ(f.game.recording(), recorded);
+  // Once a game has ended: a press let go off もう一度 is no click, one let go on it starts a game.
+  while (f.game.field().Timer1.Enabled) Fixture::runTo(f.game, now, now + 1000);
+  f.game.pointerDown(kRetryX, kRetryY, 0);
+  EXPECT_EQ(f.game.widgets().down, web::WidgetStates::Button::Retry);
+  f.game.pointerUp(kRetryX + 200, kRetryY, 0);
+  EXPECT_FALSE(f.game.field().Timer1.Enabled);
+  f.game.pointerDown(kRetryX, kRetryY, 2);  // the right button clicks nothing
+  f.game.pointerUp(kRetryX, kRetryY, 2);
+  EXPECT_FALSE(f.game.field().Timer1.Enabled);
+  Fixture::click(f.game, kRetryX, kRetryY);
+  EXPECT_TRUE(f.game.field().Timer1.Enabled);
+}
+
+TEST(Session, QuitEndsTheGameAndTheRecording) {
+  Fixture f;
+  double now = 0;
+  while (f.game.field().Timer1.Enabled) Fixture::runTo(f.game, now, now + 1000);
+  Fixture::click(f.game, kQuitX, kQuitY);
+  EXPECT_TRUE(f.game.unloaded());
+  EXPECT_EQ(f.game.nextDueMs(), std::numeric_limits<double>::infinity());
+  const std::string text = f.game.recording();
+  EXPECT_TRUE(text.ends_with("\nquit\n")) << text.substr(text.size() - 100);
+  f.game.keyUp("ArrowLeft", true);  // nothing runs after it
+  EXPECT_EQ(f.game.recording(), text);
+  LineSource lines(text);
+  EXPECT_EQ(checkOutcome(lines, "the recording").status, 0);
+}
+
+TEST(Session, ABadRecordingGetsTheCheckersOneLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"draws 0.1\nload\nfly 3\n", "line 3: unknown command 'fly'"},
+      {"", "line 1: the recording ends before its 'load'"},
+      {"draws 0.1 0.5 0.9 0.3 0.7 0.2 0.6\nload\n", "no recorded state to check (a `dump` line followed by a `# {...}` comment)"},
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(Session::check(text), message) << text;
+}
