@@ -30,6 +30,7 @@ EI = (440, 1250)  # body and end mark, in Hz
 KURAGE = (700, 1900)
 BEEP_HZ, BEEP_MS = 1000, 120
 AMPLITUDE = 0.5
+RETRY = (244, 264)  # もう一度's centre, in pixels
 
 # The tap: every block the output carries, channel 0, posted to the page's list.
 TAP = """
@@ -134,17 +135,34 @@ def near(hz, want):
     return abs(hz - want) < want * 0.05
 
 
-def tone_runs(samples, rate, start, end, step_ms=10):
-    """(Hz, milliseconds) runs of the burst, read in short windows."""
+def power(samples, rate, hz):
+    """The strength of one frequency in a stretch of samples (Goertzel)."""
+    k = 2 * math.cos(2 * math.pi * hz / rate)
+    a = b = 0.0
+    for v in samples:
+        a, b = v + k * a - b, a
+    return a * a + b * b - k * a * b
+
+
+def tone_runs(samples, rate, start, end, tones, step_ms=5):
+    """The burst read in short windows, each named by the strongest of tones: [(Hz, ms), ...]."""
     step = rate * step_ms // 1000
     runs = []
     for at in range(start, end - step + 1, step):
-        hz = pitch(samples[at:at + step], rate)
-        if runs and abs(runs[-1][0] - hz) < runs[-1][0] * 0.08:
+        hz = max(tones, key=lambda t: power(samples[at:at + step], rate, t))
+        if runs and runs[-1][0] == hz:
             runs[-1][1] += step_ms
         else:
             runs.append([hz, step_ms])
     return runs
+
+
+def swim_left(page, state):
+    """Keeps her swimming left, into the spear dropped at her left; a game that ends starts again."""
+    if not state["Timer1"]["Enabled"]:
+        page.press(*RETRY)
+    elif state["direction"] != 4:
+        page.key("KeyU")
 
 
 def pick_up(page, again, deadline):
@@ -154,6 +172,7 @@ def pick_up(page, again, deadline):
         state = page.state()
         if state["imgLurro"]["Picture"] == "imgyarillurro":
             break
+        swim_left(page, state)
         drop_spear(page, state)
         time.sleep(0.06)
     else:
@@ -178,12 +197,12 @@ def restarts_then_whole(url, deadline):
     if peak > AMPLITUDE * 1.1:
         fail(f"the output peaks at {peak:.2f}, above one cue's {AMPLITUDE}: two cues sounded at once")
     start, end = spans[-1]
-    runs = tone_runs(samples, rate, start, end)
+    runs = tone_runs(samples, rate, start, end, EI)
     body, mark = runs[-2:] if len(runs) >= 2 else (None, None)
     ms = (end - start) * 1000 / rate
-    print(f"cues.py: the last pick-up sounds for {ms:.0f} ms: {[(round(h), t) for h, t in runs]}")
-    if not (body and near(body[0], EI[0]) and body[1] >= BODY_MS - 20 and near(mark[0], EI[1])
-            and abs(mark[1] - END_MS) <= 20):
+    print(f"cues.py: the last pick-ups sound for {ms:.0f} ms: {runs} (Hz, ms)")
+    if not (body and body[0] == EI[0] and body[1] >= BODY_MS - 10 and mark[0] == EI[1]
+            and abs(mark[1] - END_MS) <= 10):
         fail("the pick-up cue after its restarts was not heard whole: its body and then its end mark")
     if ms < BODY_MS + END_MS + 60:
         fail(f"the pick-ups were heard as one cue of {ms:.0f} ms, not a run of restarts")
@@ -200,7 +219,7 @@ def strike_heard(url, deadline):
             if sum(state["struck"]) > struck:
                 break
             if not state["Timer1"]["Enabled"]:
-                page.press(244, 264)  # もう一度
+                page.press(*RETRY)
                 struck = None
             steer(page, state)
             drop_spear(page, state)
@@ -235,7 +254,8 @@ def beep_for_bad_file(url, deadline):
     ms = (end - start) * 1000 / rate
     hz = pitch(samples[start:end], rate)
     print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz")
-    if not near(hz, BEEP_HZ) or abs(ms - BEEP_MS) > 25:
+    # Pick-ups may follow one another while the spear sinks past her hand, each restarting the beep.
+    if not near(hz, BEEP_HZ) or ms < BEEP_MS - 15:
         fail("a cue file that fails the check did not play the beep")
 
 
