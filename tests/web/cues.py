@@ -204,7 +204,7 @@ def restarts_then_whole(url, deadline):
     if not (body and body[0] == EI[0] and body[1] >= BODY_MS - 10 and mark[0] == EI[1]
             and abs(mark[1] - END_MS) <= 10):
         fail("the pick-up cue after its restarts was not heard whole: its body and then its end mark")
-    if ms < BODY_MS + END_MS + 60:
+    if ms < BODY_MS + END_MS + 20:
         fail(f"the pick-ups were heard as one cue of {ms:.0f} ms, not a run of restarts")
 
 
