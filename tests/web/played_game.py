@@ -101,12 +101,13 @@ def main():
     try:
         if page.run("return document.title") != "ピルナモ！":
             fail(f"the page's title is {page.run('return document.title')!r}")
-        # Keys from each part of the key table set their direction.
-        for code, direction in (("ArrowLeft", 4), ("Digit9", 9), ("KeyJ", 1), ("ArrowDown", 2)):
+        # Keys from each part of the key table reach Form_Keyup with the desktop's key codes (the
+        # direction each sets may be turned at once by an edge, as the rules say).
+        for code, key_code in (("ArrowLeft", 37), ("Digit9", 57), ("KeyJ", 74), ("ArrowDown", 40)):
             page.key(code)
-            got = page.state()["direction"]
-            if got != direction:
-                fail(f"{code} set direction {got}, not {direction}")
+            keys = [line for line in page.recording().splitlines() if line.startswith("key ")]
+            if not keys or keys[-1] != f"key {key_code}":
+                fail(f"{code} reached the game as {keys[-1:]}, not key {key_code}")
         deadline = time.monotonic() + minutes * 60
         seen, games, armed = set(), 0, False
         while True:
