@@ -131,6 +131,7 @@
     const flags = M._page_flags();
     if (flags & 1) draw();
     if ((flags & 2) && !ended) showEnded(true);
+    if ((flags & 16) && !message.textContent) setMessage(text(M._page_failure()));
     if ((flags & 8) && waiting) {
       const settle = waiting;
       waiting = null;
