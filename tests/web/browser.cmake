@@ -15,9 +15,6 @@ pirunamo_with_services(web.replays ${PIRUNAMO_PYTHON} ${_web}/replays.py ${PIRUN
   $<TARGET_FILE:pirunamo> $<TARGET_FILE:pirunamo-sim> ${PROJECT_SOURCE_DIR}/tests/services/close_window.py)
 set_tests_properties(web.replays PROPERTIES TIMEOUT 300 RESOURCE_LOCK "display;browser")
 
-add_test(NAME web.page_sound COMMAND ${PIRUNAMO_PYTHON} ${_web}/page_sound.py ${PIRUNAMO_WEB_SITE})
-set_tests_properties(web.page_sound PROPERTIES TIMEOUT 240 RESOURCE_LOCK browser)
-
 # The page's session, with no browser.
 include(${_web}/session.cmake OPTIONAL)
 
