@@ -63,11 +63,19 @@ void Banner::drawPage() {
     line.layout()->draw(&p, QPointF(0, lineTops_[k]));
 }
 
-void Banner::paintEvent(QPaintEvent* e) {
+const QPixmap& Banner::page() {
   if (page_.isNull()) drawPage();
-  // Where the page's corner lies in the view: the top line's start, moved by the scroll.
-  const QPoint corner = contentOffset().toPoint() -
-                        QPoint(0, lineTops_[static_cast<size_t>(firstVisibleBlock().blockNumber())]);
+  return page_;
+}
+
+// The top line's start, moved by the scroll.
+QPoint Banner::pageCorner() const {
+  return contentOffset().toPoint() - QPoint(0, lineTops_[static_cast<size_t>(firstVisibleBlock().blockNumber())]);
+}
+
+void Banner::paintEvent(QPaintEvent* e) {
+  page();
+  const QPoint corner = pageCorner();
   QPainter p(viewport());
   const QRect onPage = QRect(corner, page_.size());
   for (const QRect& r : e->region()) {

@@ -17,6 +17,10 @@ class Banner : public QPlainTextEdit, public BannerScroll {
   void scroll(int32_t chars, int32_t lines) override;
   // The line at the top of the view.
   QTextBlock topLine() const { return firstVisibleBlock(); }
+  // Every line of the text on the banner's red, drawn on first use, and where its corner lies in the
+  // view at the present scroll.
+  const QPixmap& page();
+  QPoint pageCorner() const;
 
  protected:
   // The view is copied from the page. A scroll moves what stays on screen and copies in the strip

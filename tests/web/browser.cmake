@@ -7,6 +7,9 @@ add_test(NAME web.played_game COMMAND ${PIRUNAMO_PYTHON} ${_web}/played_game.py 
   $<TARGET_FILE:pirunamo-sim> 4)
 set_tests_properties(web.played_game PROPERTIES TIMEOUT 300 RESOURCE_LOCK browser)
 
+add_test(NAME web.cues COMMAND ${PIRUNAMO_PYTHON} ${_web}/cues.py ${PIRUNAMO_WEB_SITE} 4)
+set_tests_properties(web.cues PROPERTIES TIMEOUT 300 RESOURCE_LOCK browser)
+
 pirunamo_with_services(web.same_pixels ${PIRUNAMO_PYTHON} ${_web}/same_pixels.py ${PIRUNAMO_WEB_SITE}
   $<TARGET_FILE:pirunamo> 6)
 set_tests_properties(web.same_pixels PROPERTIES TIMEOUT 480 RESOURCE_LOCK "display;browser")

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "web/frame/widget_sheet.h"
+
 namespace pirunamo::web {
 
 void BannerView::scroll(int32_t chars, int32_t lines) {
-  across_ = std::max(0, across_ + chars);
-  down_ = std::max(0, down_ + lines);
+  const WidgetSheets& s = kWidgetSheets;
+  across_ = static_cast<int>(std::clamp<int64_t>(across_ + int64_t{chars} * s.charWidth, 0, s.acrossMax));
+  down_ = static_cast<int>(std::clamp<int64_t>(down_ + int64_t{lines}, 0, s.downMax));
 }
 
-Frame::Frame(const Playfield& field, const Label& credit) : field_(field), stack_(layout::stackOf(field, credit)) {}
+Frame::Frame(const Playfield& field, const Label& credit)
+    : field_(field), stack_(layout::stackOf(field, credit)) {}
 
 void Frame::paint(const BannerView& banner, const WidgetStates& widgets, std::span<uint8_t> rgba) const {
   paintDrawn(rgba);

@@ -15,25 +15,29 @@
 
 namespace pirunamo::web {
 
-// The banner's view as the window's text box keeps it: scrolled sideways by whole characters and
-// down by whole lines, held inside the range its scroll bars allow.
+// The banner's view as the window's text box keeps it: its two scroll bars' values. A scroll moves
+// the sideways one by a character's width a character, the other by a line a line, and each value
+// stops at its bar's ends: so from the far end the view steps back by whole characters from there.
 class BannerView final : public BannerScroll {
  public:
   void scroll(int32_t chars, int32_t lines) override;
-  int across() const { return across_; }  // pixels scrolled sideways
-  int down() const { return down_; }      // lines scrolled down
+  int across() const { return across_; }  // pixels scrolled sideways, 0 up to the bar's maximum
+  int down() const { return down_; }      // lines scrolled down: the top line's number
 
  private:
   int across_ = 0, down_ = 0;
 };
 
-// What the window's widgets show beyond the model: a button held down by the pointer, the button
-// that has the keyboard focus, and the outline of a dragged spear.
+// What the window's widgets show beyond the model: a button held down (by the pointer, or by the
+// space key on the focused one), the button that has the keyboard focus (drawn as the default, with
+// a dark frame and a dotted focus rectangle), and the outline of a dragged spear.
 struct WidgetStates {
   enum class Button { None, Retry, Quit };
   Button down = Button::None;
   Button focus = Button::None;
-  std::optional<layout::PixelRect> outline;  // logical pixels
+  // The dragged box's rectangle, in logical pixels of the client area, as the window's outline
+  // widget is given it: the spear's box moved by the pointer's travel since the press.
+  std::optional<layout::PixelRect> outline;
 };
 
 class Frame {

@@ -1,0 +1,278 @@
+#!/usr/bin/python3
+"""What the page sends to its sound output, tapped inside the page (an AudioWorklet on
+pirunamo.audioOutput) while it plays cues of the test's own: tones with an end mark, so a cue cut
+short shows. The pick-up cue restarted by a run of pick-ups ends heard whole, one voice at a time;
+the strike cue is heard when a jellyfish is struck; a cue file that fails the WAV check plays the
+beep.
+
+    cues.py SITE [MINUTES]
+"""
+import base64
+import glob
+import math
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import time
+import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from page_driver import Page, Site  # noqa: E402
+from played_game import drop_spear, steer  # noqa: E402
+
+site_dir = sys.argv[1]
+minutes = float(sys.argv[2]) if len(sys.argv) > 2 else 4
+RATE = 44100
+BODY_MS, END_MS = 200, 50
+EI = (440, 1250)  # body and end mark, in Hz
+KURAGE = (700, 1900)
+BEEP_HZ, BEEP_MS = 1000, 120
+AMPLITUDE = 0.5
+RETRY = (244, 264)  # もう一度's centre, in pixels
+
+# The tap: every block the output carries, channel 0, posted to the page's list.
+TAP = """
+class Tap extends AudioWorkletProcessor {
+  process(inputs) {
+    const ch = inputs[0] && inputs[0][0];
+    this.port.postMessage(ch ? ch.slice() : new Float32Array(128));
+    return true;
+  }
+}
+registerProcessor('tap', Tap);
+"""
+
+
+def fail(message):
+    sys.exit(f"cues.py: {message}")
+
+
+def tone_wav(path, parts):
+    frames = []
+    for hz, ms in parts:
+        for i in range(RATE * ms // 1000):
+            frames.append(int(32767 * AMPLITUDE * math.sin(2 * math.pi * hz * i / RATE)))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(struct.pack(f"<{len(frames)}h", *frames))
+
+
+def site_with(cues):
+    """A copy of the site whose cue files are replaced: name -> tone parts, or bytes as they are."""
+    folder = tempfile.mkdtemp(prefix="pirunamo-web-cues-")
+    shutil.copytree(site_dir, folder, dirs_exist_ok=True)
+    for name, content in cues.items():
+        found = glob.glob(os.path.join(folder, "**", name), recursive=True)
+        if not found:
+            fail(f"the site has no {name}")
+        for path in found:
+            if isinstance(content, bytes):
+                with open(path, "wb") as f:
+                    f.write(content)
+            else:
+                tone_wav(path, content)
+    return folder
+
+
+def open_tapped(url):
+    """The page with sound started by a key and the tap on its output."""
+    page = Page(url)
+    page.key("KeyI")  # a gesture: the page may start its sound
+    failed = page.run_async(
+        "(async () => {"
+        "  const out = pirunamo.audioOutput; const ctx = out.context;"
+        "  await ctx.resume();"
+        "  await ctx.audioWorklet.addModule(URL.createObjectURL("
+        "      new Blob([arguments[0]], {type: 'application/javascript'})));"
+        "  const tap = new AudioWorkletNode(ctx, 'tap');"
+        "  window.heard = []; tap.port.onmessage = e => window.heard.push(e.data);"
+        "  const quiet = ctx.createGain(); quiet.gain.value = 0;"
+        "  out.connect(tap); tap.connect(quiet); quiet.connect(ctx.destination);"
+        "  window.heardRate = ctx.sampleRate;"
+        "})().then(() => done(null), e => done(String(e)))", TAP)
+    if failed:
+        fail(f"the tap did not start: {failed}")
+    return page
+
+
+def heard(page):
+    """Everything tapped so far: (samples, rate)."""
+    data, rate = page.run(
+        "const all = window.heard; window.heard = [];"
+        "let n = 0; for (const b of all) n += b.length;"
+        "const pcm = new Int16Array(n); let at = 0;"
+        "for (const b of all) for (const v of b) pcm[at++] = Math.max(-32767, Math.min(32767, v * 32767));"
+        "const bytes = new Uint8Array(pcm.buffer); let s = '';"
+        "for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));"
+        "return [btoa(s), window.heardRate];")
+    raw = base64.b64decode(data)
+    return [v / 32767 for v in struct.unpack(f"<{len(raw) // 2}h", raw)], rate
+
+
+def bursts(samples, rate, bridge_ms=15):
+    """Where the sound is on, as (start, end) sample indices; gaps shorter than bridge_ms are bridged."""
+    on = [i for i, v in enumerate(samples) if abs(v) > 0.02]
+    spans, bridge = [], rate * bridge_ms // 1000
+    for i in on:
+        if spans and i - spans[-1][1] <= bridge:
+            spans[-1][1] = i + 1
+        else:
+            spans.append([i, i + 1])
+    return spans
+
+
+def pitch(samples, rate):
+    """The frequency of a stretch of one tone, from its zero crossings."""
+    crossings = sum(1 for a, b in zip(samples, samples[1:]) if (a < 0) != (b < 0))
+    return crossings * rate / (2 * len(samples)) if samples else 0
+
+
+def near(hz, want):
+    return abs(hz - want) < want * 0.05
+
+
+def power(samples, rate, hz):
+    """The strength of one frequency in a stretch of samples (Goertzel)."""
+    k = 2 * math.cos(2 * math.pi * hz / rate)
+    a = b = 0.0
+    for v in samples:
+        a, b = v + k * a - b, a
+    return a * a + b * b - k * a * b
+
+
+def tone_runs(samples, rate, start, end, tones, step_ms=5):
+    """The burst read in short windows, each named by the strongest of tones: [(Hz, ms), ...]."""
+    step = rate * step_ms // 1000
+    runs = []
+    for at in range(start, end - step + 1, step):
+        hz = max(tones, key=lambda t: power(samples[at:at + step], rate, t))
+        if runs and runs[-1][0] == hz:
+            runs[-1][1] += step_ms
+        else:
+            runs.append([hz, step_ms])
+    return runs
+
+
+def swim_left(page, state):
+    """Keeps her swimming left, into the spear dropped at her left; a game that ends starts again."""
+    if not state["Timer1"]["Enabled"]:
+        page.press(*RETRY)
+    elif state["direction"] != 4:
+        page.key("KeyU")
+
+
+def pick_up(page, again, deadline):
+    """Presses beside her until she takes the spear (the pick-up cue), then `again` presses more
+    where she takes it back at once, each a new pick-up cue cutting off the one before."""
+    while time.monotonic() < deadline:
+        state = page.state()
+        if state["imgLurro"]["Picture"] == "imgyarillurro":
+            break
+        swim_left(page, state)
+        drop_spear(page, state)
+        time.sleep(0.06)
+    else:
+        fail("she did not take the spear")
+    for _ in range(again):
+        drop_spear(page, page.state())
+        time.sleep(0.08)
+
+
+def restarts_then_whole(url, deadline):
+    page = open_tapped(url)
+    try:
+        pick_up(page, 5, deadline)
+        time.sleep(1.0)
+        samples, rate = heard(page)
+    finally:
+        page.close()
+    spans = bursts(samples, rate)
+    if not spans:
+        fail("nothing was heard")
+    peak = max(abs(v) for v in samples)
+    if peak > AMPLITUDE * 1.1:
+        fail(f"the output peaks at {peak:.2f}, above one cue's {AMPLITUDE}: two cues sounded at once")
+    start, end = spans[-1]
+    runs = tone_runs(samples, rate, start, end, EI)
+    body, mark = runs[-2:] if len(runs) >= 2 else (None, None)
+    ms = (end - start) * 1000 / rate
+    print(f"cues.py: the last pick-ups sound for {ms:.0f} ms: {runs} (Hz, ms)")
+    if not (body and body[0] == EI[0] and body[1] >= BODY_MS - 10 and mark[0] == EI[1]
+            and abs(mark[1] - END_MS) <= 10):
+        fail("the pick-up cue after its restarts was not heard whole: its body and then its end mark")
+    if ms < BODY_MS + END_MS + 20:
+        fail(f"the pick-ups were heard as one cue of {ms:.0f} ms, not a run of restarts")
+
+
+def strike_heard(url, deadline):
+    page = open_tapped(url)
+    try:
+        struck = None
+        while time.monotonic() < deadline:
+            state = page.state()
+            if struck is None:
+                struck = sum(state["struck"])
+            if sum(state["struck"]) > struck:
+                break
+            if not state["Timer1"]["Enabled"]:
+                page.press(*RETRY)
+                struck = None
+            steer(page, state)
+            drop_spear(page, state)
+            time.sleep(0.03)
+        else:
+            fail("no jellyfish was struck in time")
+        time.sleep(0.5)
+        samples, rate = heard(page)
+    finally:
+        page.close()
+    step = rate // 100
+    found = any(near(pitch(samples[at:at + step], rate), KURAGE[0]) and abs(samples[at]) < 1
+                and max(abs(v) for v in samples[at:at + step]) > 0.1
+                for at in range(0, len(samples) - step, step))
+    if not found:
+        fail("the strike cue was not heard")
+    print("cues.py: the strike cue was heard")
+
+
+def beep_for_bad_file(url, deadline):
+    page = open_tapped(url)
+    try:
+        pick_up(page, 0, deadline)
+        time.sleep(0.6)
+        samples, rate = heard(page)
+    finally:
+        page.close()
+    spans = bursts(samples, rate)
+    if not spans:
+        fail("nothing was heard for a cue file that fails the check")
+    start, end = spans[-1]
+    ms = (end - start) * 1000 / rate
+    hz = pitch(samples[start:end], rate)
+    print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz")
+    # Pick-ups may follow one another while the spear sinks past her hand, each restarting the beep.
+    if not near(hz, BEEP_HZ) or ms < BEEP_MS - 15:
+        fail("a cue file that fails the check did not play the beep")
+
+
+def main():
+    deadline = time.monotonic() + minutes * 60
+    tones = site_with({"ei.wav": [(EI[0], BODY_MS), (EI[1], END_MS)],
+                       "kurage.wav": [(KURAGE[0], BODY_MS), (KURAGE[1], END_MS)]})
+    bad = site_with({"ei.wav": b"RIFF\x10\x00\x00\x00WAVEjunkjunkjunk"})
+    for folder, checks in ((tones, (restarts_then_whole, strike_heard)), (bad, (beep_for_bad_file,))):
+        site = Site(folder)
+        try:
+            for check in checks:
+                check(site.url, deadline)
+        finally:
+            site.close()
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

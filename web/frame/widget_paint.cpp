@@ -1,0 +1,95 @@
+#include "web/frame/widget_paint.h"
+
+#include <algorithm>
+
+namespace pirunamo::web {
+namespace {
+
+Box whole(Canvas c) { return {0, 0, static_cast<int16_t>(c.width), static_cast<int16_t>(c.height)}; }
+
+Box meet(Box a, Box b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+  return {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(std::max(0, right - left)),
+          static_cast<int16_t>(std::max(0, bottom - top))};
+}
+
+void put(Canvas c, int x, int y, const uint8_t* rgb) {
+  uint8_t* p = &c.rgba[(static_cast<std::size_t>(y) * c.width + x) * 4];
+  p[0] = rgb[0];
+  p[1] = rgb[1];
+  p[2] = rgb[2];
+  p[3] = 255;
+}
+
+const uint8_t* pixelOf(const WidgetSheets& sheets, const Sheet& s, int x, int y) {
+  const uint32_t strip = sheets.strips[s.strips + static_cast<uint32_t>(s.columns ? x : y)];
+  return &sheets.pixels[strip + static_cast<uint32_t>(s.columns ? y : x) * 3];
+}
+
+}  // namespace
+
+void paintSheet(Canvas canvas, const WidgetSheets& sheets, const Sheet& sheet, int x, int y, Box clip) {
+  const Box area = meet(meet(clip, whole(canvas)), {static_cast<int16_t>(x), static_cast<int16_t>(y), sheet.width,
+                                                    sheet.height});
+  for (int row = area.y; row < area.y + area.height; ++row)
+    for (int col = area.x; col < area.x + area.width; ++col)
+      put(canvas, col, row, pixelOf(sheets, sheet, col - x, row - y));
+}
+
+void paintButton(Canvas canvas, const WidgetSheets& sheets, const Sheet (&states)[4], int x, int y, bool down,
+                 bool focused) {
+  const Sheet& s = states[(down ? 2 : 0) + (focused ? 1 : 0)];
+  paintSheet(canvas, sheets, s, x, y, whole(canvas));
+}
+
+void paintBanner(Canvas canvas, const WidgetSheets& sheets, int x, int y, int across, int down) {
+  const auto at = [&](Box b) {
+    return Box{static_cast<int16_t>(x + b.x), static_cast<int16_t>(y + b.y), b.width, b.height};
+  };
+  paintSheet(canvas, sheets, sheets.bannerFrame, x, y, whole(canvas));
+
+  const Box view = meet(at(sheets.view), whole(canvas));
+  const int pageX = x + sheets.view.x + sheets.pageLeft - across;
+  const int pageY = y + sheets.view.y + sheets.pageTop[static_cast<std::size_t>(down)];
+  for (int row = view.y; row < view.y + view.height; ++row)
+    for (int col = view.x; col < view.x + view.width; ++col) {
+      const int px = col - pageX, py = row - pageY;
+      const bool onPage = px >= 0 && py >= 0 && px < sheets.page.width && py < sheets.page.height;
+      put(canvas, col, row, onPage ? pixelOf(sheets, sheets.page, px, py) : sheets.pageBase);
+    }
+
+  const auto value = std::lower_bound(sheets.acrossValues.begin(), sheets.acrossValues.end(), across);
+  const Box bar = at(sheets.acrossBar);
+  paintSheet(canvas, sheets, sheets.acrossSheets[static_cast<std::size_t>(value - sheets.acrossValues.begin())],
+             bar.x, bar.y, whole(canvas));
+  const Box side = at(sheets.downBar);
+  paintSheet(canvas, sheets, sheets.downSheets[static_cast<std::size_t>(down)], side.x, side.y, whole(canvas));
+}
+
+int outlineClass(int at, int size, int extent, int reach) {
+  const int near = size + reach;  // classes at each end
+  if (at <= -size || at >= extent) return -1;
+  if (at <= reach) return at + size - 1;
+  if (at < extent - near) return near;
+  return near + 1 + at - (extent - near);
+}
+
+void invertOutline(Canvas canvas, const WidgetSheets& sheets, int x, int y, int width, int height) {
+  if (width != sheets.outlineWidth || height != sheets.outlineHeight) return;
+  const int column = outlineClass(x, width, canvas.width, sheets.outlineReach);
+  const int row = outlineClass(y, height, canvas.height, sheets.outlineReach);
+  if (column < 0 || row < 0) return;
+  const std::size_t mask = sheets.outlineMasks[static_cast<std::size_t>(row) * outlineClasses(width, sheets.outlineReach) +
+                                               static_cast<std::size_t>(column)];
+  const uint8_t* bits = &sheets.outlineBits[mask * ((static_cast<std::size_t>(width) * height + 7) / 8)];
+  for (int dy = 0; dy < height; ++dy)
+    for (int dx = 0; dx < width; ++dx) {
+      const int bit = dy * width + dx, col = x + dx, r = y + dy;
+      if (!(bits[bit / 8] >> (bit % 8) & 1) || col < 0 || r < 0 || col >= canvas.width || r >= canvas.height) continue;
+      uint8_t* p = &canvas.rgba[(static_cast<std::size_t>(r) * canvas.width + col) * 4];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(~p[c]);
+    }
+}
+
+}  // namespace pirunamo::web
