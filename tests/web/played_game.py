@@ -46,6 +46,13 @@ def free(state, x, y):
                    for j in state["Label2"])
 
 
+def near_edge(state, margin=2 * 40):
+    """Whether she is where an edge turns her, or a stroke or two from it (a tick may come between)."""
+    m = state["imgLurro"]
+    return (m["Left"] <= margin or m["Left"] > 5700 - m["Width"] - margin or m["Top"] < margin
+            or m["Top"] > 4845 - m["Height"] - 2000 - margin)
+
+
 def steer(page, state):
     """Turns her toward the largest live jellyfish, so that her spear meets it."""
     live = [j for j, s in zip(state["Label2"], state["struck"])
@@ -101,12 +108,19 @@ def main():
     try:
         if page.run("return document.title") != "ピルナモ！":
             fail(f"the page's title is {page.run('return document.title')!r}")
-        # Keys from each part of the key table set their direction.
+        # Keys from each part of the key table set their direction, unless she is where an edge turns
+        # her at once (the game starts her just above the bottom band): then the key is tried again.
         for code, direction in (("ArrowLeft", 4), ("Digit9", 9), ("KeyJ", 1), ("ArrowDown", 2)):
-            page.key(code)
-            got = page.state()["direction"]
-            if got != direction:
-                fail(f"{code} set direction {got}, not {direction}")
+            for _ in range(50):
+                page.key(code)
+                state = page.state()
+                if state["direction"] == direction:
+                    break
+                if not near_edge(state):
+                    fail(f"{code} set direction {state['direction']}, not {direction}")
+                time.sleep(0.1)
+            else:
+                fail(f"{code} never set direction {direction}: she stayed by an edge")
         deadline = time.monotonic() + minutes * 60
         seen, games, armed = set(), 0, False
         while True:
