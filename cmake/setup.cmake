@@ -70,7 +70,9 @@ foreach(header nlohmann/json.hpp fmt/format.h fast_float/fast_float.h)
   file(CREATE_LINK ${PIRUNAMO_${folder}_ROOT}/${folder} ${PROJECT_BINARY_DIR}/third_party/${folder} SYMBOLIC)
 endforeach()
 target_include_directories(pirunamo_text_libraries SYSTEM INTERFACE ${PROJECT_BINARY_DIR}/third_party)
-target_compile_definitions(pirunamo_text_libraries INTERFACE FMT_HEADER_ONLY)
+# No number is formatted by locale, so fmt needs none of std::locale (which would bring the whole of
+# the C++ library's locale machinery into the page's module): its thousands separator is fixed.
+target_compile_definitions(pirunamo_text_libraries INTERFACE FMT_HEADER_ONLY FMT_STATIC_THOUSANDS_SEPARATOR=44)
 
 # Each library exports its own folder, and no other, as "folder/...": a file can include another
 # folder's headers only through that folder's library, so the build keeps the "may use" table true.

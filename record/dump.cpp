@@ -1,6 +1,6 @@
 #include "record/dump.h"
 
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 #include <cmath>
 #include <cstdio>
@@ -53,7 +53,8 @@ std::string shortest(T v) {
   if (!std::isfinite(v)) return "null";
   // fmt finds the fewest digits that read back as v; they are laid out as C++'s to_chars does:
   // plain or with an exponent, whichever is shorter, plain on a tie.
-  const std::string s = fmt::format("{}", v);
+  // Formats compiled ahead, so that no format-string parser is linked in.
+  const std::string s = fmt::format(FMT_COMPILE("{}"), v);
   const bool negative = s.front() == '-';
   const size_t e = s.find('e');
   const std::string mantissa = s.substr(negative, e == std::string::npos ? std::string::npos : e - negative);
@@ -71,7 +72,7 @@ std::string shortest(T v) {
 
   std::string plain;
   if (point <= 0) plain = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
-  else if (point >= n) plain = fmt::format("{:.0f}", std::fabs(v));  // a whole number: all its digits are exact
+  else if (point >= n) plain = fmt::format(FMT_COMPILE("{:.0f}"), std::fabs(v));  // a whole number: all its digits are exact
   else plain = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
   const long exponent = point - 1;
   std::string scientific = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + "e" +

@@ -96,6 +96,25 @@ TEST(Session, ARecordingChecksAndReplaysToTheStateItWasRecordedIn) {
   }
 }
 
+TEST(Session, AReplayThatDepartsFromItsRecordingPlaysOnAndSaysWhere) {
+  Fixture f;
+  double now = 0;
+  playAtRandom(f.game, now, 4, 40);
+  std::string text = f.game.recording();
+  // The last recorded state says the mermaid stood elsewhere.
+  const size_t at = text.rfind("\"imgLurro\":{\"Left\":");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + 19, "1");
+  ASSERT_FALSE(Session::check(text));  // a departure is no reason to refuse it
+  Session replay(text, "the recording", f.hooks(), now);
+  for (double t = now; !replay.replayEnded() && t < now + 3e6; t += 5) replay.advance(t);
+  EXPECT_EQ(replay.replayStatus(), Replay::Departed);
+  ASSERT_GE(f.titles.size(), 3u);
+  EXPECT_TRUE(f.titles[1].starts_with("replaying, departed from the recording at line ")) << f.titles[1];
+  EXPECT_EQ(f.titles.back(), "replay ended, departed from the recording");
+  EXPECT_TRUE(f.said.front().starts_with("the replay departs from the recording at line ")) << f.said.front();
+}
+
 TEST(Session, TimersKeepTheirPaceAndAStallBringsOneLateTickOfEach) {
   Fixture f;
   std::vector<double> swims, swarms;

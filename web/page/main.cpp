@@ -88,6 +88,7 @@ EMSCRIPTEN_KEEPALIVE const char* page_hover(double x, double y) {
 EMSCRIPTEN_KEEPALIVE const char* page_state() { return give(session->state()); }
 EMSCRIPTEN_KEEPALIVE const char* page_recording() { return give(session->recording()); }
 EMSCRIPTEN_KEEPALIVE const char* page_final_state() { return give(session->finalState()); }
+EMSCRIPTEN_KEEPALIVE const char* page_failure() { return give(session->failure()); }
 
 // 1 changed since the last paint, 2 unloaded by 終わる, 4 replaying, 8 the replay has ended, 16 the
 // game has stopped on a fault; the replay's status times 32.

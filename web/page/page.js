@@ -131,6 +131,7 @@
     const flags = M._page_flags();
     if (flags & 1) draw();
     if ((flags & 2) && !ended) showEnded(true);
+    if ((flags & 16) && !message.textContent) setMessage(text(M._page_failure()));
     if ((flags & 8) && waiting) {
       const settle = waiting;
       waiting = null;
@@ -193,6 +194,7 @@
     return promise;
   }
   async function openFile(file) {
+    if (!M) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
     replay(bytes, `'${file.name}'`).catch(() => {});
   }
@@ -206,6 +208,7 @@
     return GAME_KEYS.test(e.code);
   }
   window.addEventListener('keydown', (e) => {
+    if (!M) return;
     if (gameKey(e)) {
       e.preventDefault();
       if (!e.repeat) {
@@ -216,6 +219,7 @@
     unlockSound();
   });
   window.addEventListener('keyup', (e) => {
+    if (!M) return;
     if (gameKey(e)) e.preventDefault();
     if (e.target instanceof HTMLInputElement) return;
     withString(e.code, (c) => M._page_key_up(c, numLockOn(e) ? 1 : 0));
@@ -266,6 +270,7 @@
     tipTimer = setTimeout(showTip, 700);
   }
   canvas.addEventListener('pointerdown', (e) => {
+    if (!M) return;
     e.preventDefault();
     canvas.setPointerCapture(e.pointerId);
     hideTip();
@@ -275,6 +280,7 @@
     unlockSound();
   });
   canvas.addEventListener('pointermove', (e) => {
+    if (!M) return;
     const [x, y] = fieldPoint(e);
     if (e.buttons) {
       M._page_pointer(1, x, y, -1);
@@ -284,6 +290,7 @@
     }
   });
   canvas.addEventListener('pointerup', (e) => {
+    if (!M) return;
     const [x, y] = fieldPoint(e);
     M._page_pointer(2, x, y, e.button);
     after();
@@ -296,17 +303,22 @@
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) pad.hidden = false;
   pad.addEventListener('pointerup', (e) => {
     const code = e.target.dataset && e.target.dataset.code;
-    if (!code) return;
-    unlockSound();
+    if (!code || !M) return;
     e.preventDefault();
     withString(code, (c) => M._page_key_up(c, 1));
     after();
+    unlockSound();
   });
 
   // --- The controls: a new game, the recording saved, a recording opened or dropped.
-  document.getElementById('new-game').addEventListener('click', () => { unlockSound(); newGame(); });
+  document.getElementById('new-game').addEventListener('click', () => {
+    if (!M) return;
+    newGame();
+    unlockSound();
+  });
   const save = document.getElementById('save');
-  save.addEventListener('click', () => {
+  save.addEventListener('click', (e) => {
+    if (!M) return e.preventDefault();
     if (save.href.startsWith('blob:')) URL.revokeObjectURL(save.href);
     save.href = URL.createObjectURL(new Blob([pirunamo.recording()], {type: 'text/plain'}));
     const t = new Date(), two = (n) => String(n).padStart(2, '0');
