@@ -137,6 +137,15 @@ def main():
         if check.returncode != 0:
             fail(f"the page's recording failed pirunamo-sim --check; it is kept in {path}")
         print(f"played_game.py: {games} games, the recording ({os.path.getsize(path)} bytes) checks")
+        # The ended screen's own button starts a new game.
+        x, y = page.run("const r = document.querySelector('#ended button').getBoundingClientRect();"
+                        "return [r.left + r.width / 2, r.top + r.height / 2];")
+        for kind in ("mousePressed", "mouseReleased"):
+            page.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": "left", "buttons": int(kind == "mousePressed"),
+                "clickCount": 1})
+        if not page.state()["Timer1"]["Enabled"] or page.run("return !document.querySelector('#ended').hidden"):
+            fail("the ended screen's button did not start a new game")
     finally:
         page.close()
         site.close()

@@ -311,11 +311,14 @@
   });
 
   // --- The controls: a new game, the recording saved, a recording opened or dropped.
-  document.getElementById('new-game').addEventListener('click', () => {
-    if (!M) return;
-    newGame();
-    unlockSound();
-  });
+  // A new game from the controls, or from the ended screen's own button.
+  for (const id of ['new-game', 'again']) {
+    document.getElementById(id).addEventListener('click', () => {
+      if (!M) return;
+      newGame();
+      unlockSound();
+    });
+  }
   const save = document.getElementById('save');
   save.addEventListener('click', (e) => {
     if (!M) return e.preventDefault();
