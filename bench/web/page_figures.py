@@ -3,7 +3,7 @@
 repaints at the same two paces (empty.html), measured in the same run:
 - what the page loads, each file compressed with gzip -9;
 - navigation start to the first frame of the field (the page's 'first-frame' mark), median of rounds;
-- CPU of every Chromium process (browser, renderer, GPU, utility) while the game plays by itself;
+- CPU of every Chromium process (browser, renderer, GPU, utility) while a game is played;
 - the two timers' tick periods, median and 99th percentile.
 Prints a Markdown table for docs/figures.md.
 
@@ -81,6 +81,21 @@ def periods(times):
     return statistics.median(gaps), gaps[int(len(gaps) * 0.99)]
 
 
+def keep_playing(page, until):
+    """A player's pace of input until the time is up: a steering key every half second, and
+    もう一度 once a game has ended (no swarm tick for 200 ms), so that both timers run throughout.
+    The empty page gets the same keys and checks."""
+    keys = ("KeyU", "Digit8", "KeyO", "KeyK")
+    n = 0
+    while time.monotonic() < until:
+        time.sleep(0.5)
+        page.key(keys[n % len(keys)])
+        n += 1
+        if page.run("const t = window.pirunamo && pirunamo.ticks && pirunamo.ticks.swarm;"
+                    "return !!t && t.length > 0 && performance.now() - t[t.length - 1] > 200"):
+            page.press(244, 264)
+
+
 def measure(url, ticks_expression, ready):
     starts = []
     for _ in range(rounds):
@@ -95,7 +110,7 @@ def measure(url, ticks_expression, ready):
         time.sleep(2)
         pids = processes_below(page.driver.service.process.pid)[1:]  # chromedriver itself left out
         before, began = cpu_seconds(pids), time.monotonic()
-        time.sleep(seconds)
+        keep_playing(page, began + seconds)
         cpu = (cpu_seconds(processes_below(page.driver.service.process.pid)[1:]) - before) / (
             time.monotonic() - began)
         ticks = page.run(f"return {ticks_expression}")
