@@ -182,21 +182,27 @@ def pick_up(page, again, deadline):
         time.sleep(0.08)
 
 
-def restarts_then_whole(url, deadline):
+def last_pick_ups(url, again, deadline, what):
+    """What the page sent out for a pick-up and `again` more, as it dies away: samples, rate and
+    the last burst's (start, end)."""
     page = open_tapped(url)
     try:
-        pick_up(page, 5, deadline)
+        pick_up(page, again, deadline)
         time.sleep(1.0)
         samples, rate = heard(page)
     finally:
         page.close()
     spans = bursts(samples, rate)
     if not spans:
-        fail("nothing was heard")
+        fail(f"nothing was heard for {what}")
+    return samples, rate, spans[-1]
+
+
+def restarts_then_whole(url, deadline):
+    samples, rate, (start, end) = last_pick_ups(url, 5, deadline, "a run of pick-ups")
     peak = max(abs(v) for v in samples)
     if peak > AMPLITUDE * 1.1:
         fail(f"the output peaks at {peak:.2f}, above one cue's {AMPLITUDE}: two cues sounded at once")
-    start, end = spans[-1]
     runs = tone_runs(samples, rate, start, end, EI)
     body, mark = runs[-2:] if len(runs) >= 2 else (None, None)
     ms = (end - start) * 1000 / rate
@@ -240,17 +246,7 @@ def strike_heard(url, deadline):
 
 
 def beep_for_bad_file(url, deadline):
-    page = open_tapped(url)
-    try:
-        pick_up(page, 0, deadline)
-        time.sleep(0.6)
-        samples, rate = heard(page)
-    finally:
-        page.close()
-    spans = bursts(samples, rate)
-    if not spans:
-        fail("nothing was heard for a cue file that fails the check")
-    start, end = spans[-1]
+    samples, rate, (start, end) = last_pick_ups(url, 0, deadline, "a cue file that fails the check")
     ms = (end - start) * 1000 / rate
     hz = pitch(samples[start:end], rate)
     print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz")
