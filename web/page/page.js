@@ -344,6 +344,12 @@
   fitOnRatioChange();
 
   createPirunamo({
+    instantiateWasm: (imports, receive) => {
+      window.pirunamoWasm.then((compiled) => WebAssembly.instantiate(compiled, imports)
+        .then((instance) => receive(instance, compiled)))
+        .catch((e) => firstFrame.reject(e));
+      return {};
+    },
     onCue: playCue,
     onTitle: (state) => { document.title = `${TITLE} — ${state}`; },
     onSaid: (line) => {
@@ -355,6 +361,8 @@
     newGame();
     performance.mark('first-frame');
     firstFrame.resolve();
+    // The controls' text is laid out after the field's first frame, which need not wait for fonts.
+    document.getElementById('controls').hidden = false;
     for (const name of cueNames) loadCue(name);
   }, (e) => firstFrame.reject(e));
 })();
