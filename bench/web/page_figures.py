@@ -2,7 +2,8 @@
 """The page's figures in headless Chromium, each beside an empty canvas page of the same size that
 repaints at the same two paces (empty.html), measured in the same run:
 - what the page loads, each file compressed with gzip -9;
-- navigation start to the first frame of the field (the page's 'first-frame' mark), median of rounds;
+- navigation start to the first frame of the field (the page's 'first-frame' mark), median of rounds
+  taken in turn with the empty page's;
 - CPU of every Chromium process (browser, renderer, GPU, utility) while a game is played;
 - the two timers' tick periods, median and 99th percentile.
 Prints a Markdown table for docs/figures.md.
@@ -76,46 +77,58 @@ def first_frame(page):
                     "return m.length ? m[0].startTime : null")
 
 
-def periods(times):
-    gaps = sorted(b - a for a, b in zip(times, times[1:]))
+def periods(times, restarts):
+    """Median and 99th percentile of the gaps between ticks, leaving out the pauses between games."""
+    gaps = sorted(b - a for a, b in zip(times, times[1:]) if not any(a < r < b for r in restarts))
     return statistics.median(gaps), gaps[int(len(gaps) * 0.99)]
 
 
 def keep_playing(page, until):
     """A player's pace of input until the time is up: a steering key every half second, and
     もう一度 once a game has ended (no swarm tick for 200 ms), so that both timers run throughout.
-    The empty page gets the same keys and checks."""
+    The empty page gets the same keys and checks. Returns the page's times of the restarts."""
     keys = ("KeyU", "Digit8", "KeyO", "KeyK")
-    n = 0
+    n, restarts = 0, []
     while time.monotonic() < until:
         time.sleep(0.5)
         page.key(keys[n % len(keys)])
         n += 1
-        if page.run("const t = window.pirunamo && pirunamo.ticks && pirunamo.ticks.swarm;"
-                    "return !!t && t.length > 0 && performance.now() - t[t.length - 1] > 200"):
+        ended = page.run("const t = window.pirunamo && pirunamo.ticks && pirunamo.ticks.swarm;"
+                         "return !!t && t.length > 0 && performance.now() - t[t.length - 1] > 200"
+                         "  ? performance.now() : null")
+        if ended is not None:
+            restarts.append(ended)
             page.press(244, 264)
+    return restarts
+
+
+def first_frames(pages):
+    """Navigation start to the first frame, for each (url, ready) of pages: rounds of each, taken in
+    turn so that the machine's drift falls on all of them alike."""
+    starts = [[] for _ in pages]
+    for _ in range(rounds):
+        for found, (url, ready) in zip(starts, pages):
+            page = Page(url, ready=ready)
+            deadline = time.monotonic() + 10
+            while first_frame(page) is None and time.monotonic() < deadline:
+                time.sleep(0.05)
+            found.append(first_frame(page))
+            page.close()
+    return starts
 
 
 def measure(url, ticks_expression, ready):
-    starts = []
-    for _ in range(rounds):
-        page = Page(url, ready=ready)
-        deadline = time.monotonic() + 10
-        while first_frame(page) is None and time.monotonic() < deadline:
-            time.sleep(0.05)
-        starts.append(first_frame(page))
-        page.close()
     page = Page(url, ready=ready)
     try:
         time.sleep(2)
         pids = processes_below(page.driver.service.process.pid)[1:]  # chromedriver itself left out
         before, began = cpu_seconds(pids), time.monotonic()
-        keep_playing(page, began + seconds)
+        restarts = keep_playing(page, began + seconds)
         cpu = (cpu_seconds(processes_below(page.driver.service.process.pid)[1:]) - before) / (
             time.monotonic() - began)
         ticks = page.run(f"return {ticks_expression}")
-        return {"start": statistics.median(starts), "starts": starts, "cpu": cpu,
-                "swim": periods(ticks["swim"]), "swarm": periods(ticks["swarm"]), "page": page}
+        return {"cpu": cpu, "swim": periods(ticks["swim"], restarts),
+                "swarm": periods(ticks["swarm"], restarts), "page": page}
     except Exception:
         page.close()
         raise
@@ -128,11 +141,15 @@ def main():
                 os.path.join(folder, "site", "empty.html"))
     site = Site(os.path.join(folder, "site"))
     try:
+        game_starts, empty_starts = first_frames([(site.url, "pirunamo.ready"),
+                                                  (site.url + "empty.html", "Promise.resolve()")])
         game = measure(site.url, "pirunamo.ticks", "pirunamo.ready")
         sizes = weight(game["page"], os.path.join(folder, "site"))
         game["page"].close()
         empty = measure(site.url + "empty.html", "baseline.ticks", "Promise.resolve()")
         empty["page"].close()
+        for figures, starts in ((game, game_starts), (empty, empty_starts)):
+            figures["starts"], figures["start"] = starts, statistics.median(starts)
     finally:
         site.close()
     total = sum(sizes.values())
