@@ -10,15 +10,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <memory>
 #include <variant>
 
 #include "app/command_line.h"
 #include "app/record_target.h"
-#include "app/replay.h"
 #include "play/check_run.h"
-#include "play/recorder.h"
+#include "record/recorder.h"
 #include "record/text.h"
 #include "rules/system_seams.h"
+#include "session/session.h"
 #include "sound/pulse/pulse_cues.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
@@ -26,6 +27,13 @@
 #include "window/quit_signals.h"
 
 namespace {
+
+void cannotReplay(const std::string& path, const pirunamo::ScenarioError& e) {
+  if (e.line)
+    std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", pirunamo::shown(path, 4096).c_str(), e.text().c_str());
+  else
+    std::fprintf(stderr, "pirunamo: %s\n", e.text().c_str());
+}
 
 bool haveDisplay() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -57,38 +65,19 @@ QString cueFolder() {
   return QDir::cleanPath(beside.filePath(QStringLiteral(PIRUNAMO_DATA_FROM_EXE)));
 }
 
-// A recording to play back: run whole first, as pirunamo-sim runs it, so that a file that cannot be
-// replayed gets one line before any window opens; then read again as it plays. What can be read only
-// once (a FIFO, a pipe) is copied to a temporary file first. Null, after one line, when it cannot.
+// A recording to play back. A file is run whole first, as pirunamo-sim runs it, so that one that
+// cannot be replayed gets one line before any window opens, and is then read again as it plays.
+// What can be read only once (a FIFO, a pipe, a device) is read once, as it plays: what comes before
+// its `load` is checked before the window opens, the rest as it comes, within the reader's limits.
+// Null, after one line, when it cannot be had.
 std::FILE* openRecording(const std::string& path) {
-  const std::string name = pirunamo::quotedPath(path);
   std::FILE* file = pirunamo::openToRead(path, "pirunamo");
   if (!file) return nullptr;
   struct stat st {};
-  if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::FILE* copy = std::tmpfile();
-    char chunk[65536];
-    size_t n;
-    while (copy && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-      if (std::fwrite(chunk, 1, n, copy) != n) break;
-    const int readError = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (!copy || readError || std::fflush(copy) != 0) {
-      std::fprintf(stderr, "pirunamo: cannot read %s: %s\n", name.c_str(),
-                   std::strerror(readError ? readError : errno));
-      if (copy) std::fclose(copy);
-      return nullptr;
-    }
-    file = copy;
-    std::rewind(file);
-  }
+  if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return file;
   pirunamo::LineSource lines(file);
-  if (const std::optional<pirunamo::ScenarioError> e = pirunamo::replayable(lines, name)) {
-    if (e->line)
-      std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", pirunamo::shown(path, 4096).c_str(),
-                   e->text().c_str());
-    else
-      std::fprintf(stderr, "pirunamo: %s\n", e->text().c_str());
+  if (const std::optional<pirunamo::ScenarioError> e = pirunamo::replayable(lines, pirunamo::quotedPath(path))) {
+    cannotReplay(path, *e);
     std::fclose(file);
     return nullptr;
   }
@@ -124,54 +113,41 @@ int main(int argc, char** argv) {
   pirunamo::SystemClock clock;
   pirunamo::SystemRandom random;
   pirunamo::sound::PulseCues sounds(QFile::encodeName(cueFolder()).toStdString());
-  // The seams the window plays through: the real ones, a replay's, or a recorder's around the real.
-  pirunamo::Clock* clockSeam = &clock;
-  pirunamo::RandomSource* randomSeam = &random;
-  pirunamo::SoundCues* soundSeam = &sounds;
-  pirunamo::HandlerLog* log = nullptr;
-  std::optional<pirunamo::app::Replay> replay;
-  std::optional<pirunamo::Recorder> recorder;
+  // The game: played back from a recording, or played by the player, recorded or not.
+  std::unique_ptr<pirunamo::Session> session;
   if (recording) {
     try {
-      replay.emplace(recording, pirunamo::shown(options.replayFrom, 4096), sounds);
-    } catch (const pirunamo::ScenarioError& e) {  // the file changed since it was checked
-      std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", pirunamo::shown(options.replayFrom, 4096).c_str(),
-                   e.text().c_str());
+      session = std::make_unique<pirunamo::Session>(pirunamo::Session::PlayBack{
+          pirunamo::shown(options.replayFrom, 4096), std::make_unique<pirunamo::LineSource>(recording), {}});
+    } catch (const pirunamo::ScenarioError& e) {
+      cannotReplay(options.replayFrom, e);
       return 2;
     }
-    clockSeam = &replay->seams();
-    randomSeam = &replay->seams();
-    soundSeam = &replay->replay();
-    log = &replay->replay();
+  } else {
+    pirunamo::Session::Play play{clock, random};
+    if (recordTo) {
+      play.record = pirunamo::Session::Play::Record::ToFile;
+      play.file = recordTo->open();
+    }
+    session = std::make_unique<pirunamo::Session>(std::move(play));
   }
-  if (recordTo) {
-    recorder.emplace(recordTo->open(), clock, random, sounds);
-    clockSeam = &*recorder;
-    randomSeam = &*recorder;
-    soundSeam = &*recorder;
-    log = &*recorder;
-  }
-  pirunamo::window::FieldWindow field(*clockSeam, *randomSeam, *soundSeam, log);
-  pirunamo::window::afterFirstFrame(field, [&] {
-    sounds.start();
-    if (replay) replay->start(field);
-  });
+  pirunamo::window::FieldWindow field(*session, sounds);
+  pirunamo::window::afterFirstFrame(field, [&] { sounds.start(); });
   // The recording is written between ticks, once a second, so that no tick waits on the disk.
   QTimer writeRecording;
-  if (recorder) {
-    QObject::connect(&writeRecording, &QTimer::timeout, [&] { recorder->flush(); });
+  if (recordTo) {
+    QObject::connect(&writeRecording, &QTimer::timeout, [&] { session->flushRecording(); });
     writeRecording.start(1000);
   }
   if (field.failed()) return 2;
   field.show();
   // A signal closes the window as its close box does; a lost display still gets the recording's end.
   pirunamo::window::QuitSignals quitSignals(field);
-  pirunamo::window::OnLostDisplay lostDisplay([&] {
-    if (recorder) recorder->finish(field.field());
-  });
+  pirunamo::window::OnLostDisplay lostDisplay([&] { session->finishRecording(); });
   int status = app.exec();
-  if (recorder) recorder->finish(field.field());
+  session->finishRecording();
   quitSignals.endAsSignalled();
-  if (replay && status == 0) status = replay->status();
+  if (session->replaying() && status == 0) status = session->replayStatus();
+  if (recording) std::fclose(recording);
   return status;
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "play/recorder.h"
+#include "record/recorder.h"
 
 namespace pirunamo::app {
 

@@ -6,14 +6,14 @@
 
 namespace pirunamo {
 
-// Runs the handler a call names: a key with no Shift, a press with the left button.
+// Runs the handler a call names, with the button and Shift state it carries.
 inline void dispatch(Game& game, const HandlerCall& call) {
   switch (call.kind) {
     case HandlerCall::Load: game.Form_Load(); break;
     case HandlerCall::Swim: game.timMove_Timer(); break;
     case HandlerCall::Swarm: game.Timer1_Timer(); break;
-    case HandlerCall::Key: game.Form_Keyup(call.code, 0); break;
-    case HandlerCall::Press: game.Form_Mousedown(1, 0, call.x, call.y); break;
+    case HandlerCall::Key: game.Form_Keyup(call.code, call.shift); break;
+    case HandlerCall::Press: game.Form_Mousedown(call.button, call.shift, call.x, call.y); break;
     case HandlerCall::Retry: game.cmdRetry_Click(); break;
     case HandlerCall::Quit: game.cmdQuit_Click(); break;
   }

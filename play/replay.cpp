@@ -16,10 +16,9 @@ Replay::Replay(LineSource& lines, std::string name, SoundCues& sounds)
   playback_.readToLoad();  // the front end's own Form_Load is the `load`
 }
 
-void Replay::start(Front& front, double nowMs) {
-  front_ = &front;
-  startMs_ = nowMs;
-  front.title("replaying");
+void Replay::start(Host& host) {
+  host_ = &host;
+  host.title("replaying");
 }
 
 void Replay::play(std::string_view file) {
@@ -39,27 +38,28 @@ BannerScroll& Replay::banner(BannerScroll& real) {
 
 void Replay::run(const HandlerCall& call) {
   if (call.kind == HandlerCall::Quit) giveFinalState();  // the state the game is left in
-  front_->run(call);
+  host_->run(call);
 }
 
 void Replay::dump(const Command& c) {
-  const std::optional<std::string> difference = departure(c, front_->field(), seams);
+  const std::optional<std::string> difference = departure(c, host_->field(), seams);
   if (!difference || status_ != AsRecorded) return;
-  front_->said("the replay departs from the recording at " + *difference);
+  host_->said("the replay departs from the recording at " + *difference);
   status_ = Departed;
-  front_->title("replaying, departed from the recording at line " + std::to_string(c.line));
+  host_->title("replaying, departed from the recording at line " + std::to_string(c.line));
 }
 
 bool Replay::advance(double nowMs) {
   if (ended_) return false;
   // Nothing thrown leaves here: a failure ends the replay with its line.
   try {
-    if (playback_.advance(nowMs - startMs_, *this)) return true;
+    if (!startMs_) startMs_ = nowMs;
+    if (playback_.advance(nowMs - *startMs_, *this)) return true;
   } catch (const ScenarioError& e) {
-    front_->said("cannot replay " + name_ + ": " + e.text());
+    host_->said("cannot replay " + name_ + ": " + e.text());
     status_ = Stopped;
   } catch (const std::exception& e) {
-    front_->said("cannot replay " + name_ + ": " + e.what());
+    host_->said("cannot replay " + name_ + ": " + e.what());
     status_ = Stopped;
   }
   finish();
@@ -69,15 +69,15 @@ bool Replay::advance(double nowMs) {
 void Replay::finish() {
   ended_ = true;
   giveFinalState();
-  if (status_ == AsRecorded) front_->said("the replay has ended as recorded");
-  front_->title(status_ == AsRecorded ? "replay ended as recorded"
+  if (status_ == AsRecorded) host_->said("the replay has ended as recorded");
+  host_->title(status_ == AsRecorded ? "replay ended as recorded"
                 : status_ == Departed ? "replay ended, departed from the recording"
                                       : "replay stopped: the recording cannot be played on");
 }
 
 void Replay::giveFinalState() {
   if (std::exchange(given_, true)) return;
-  front_->finalState(dumpJson(front_->field(), {}));
+  host_->finalState(dumpJson(host_->field(), {}));
 }
 
 }  // namespace pirunamo

@@ -5,20 +5,21 @@
 #pragma once
 
 #include <string>
+#include <optional>
 #include <string_view>
 
-#include "play/handler_log.h"
+#include "record/handler_log.h"
 #include "play/playback.h"
 
 namespace pirunamo {
 
 class Replay final : public HandlerLog, public SoundCues, public BannerScroll, public Playback::Target {
  public:
-  // What the front end does for the replay.
-  class Front {
+  // The game the replay plays in, and who hears how it goes.
+  class Host {
    public:
-    virtual ~Front() = default;
-    virtual void run(const HandlerCall& call) = 0;  // a handler, as the front end runs its own
+    virtual ~Host() = default;
+    virtual void run(const HandlerCall& call) = 0;  // a handler, as the game runs its own
     virtual const Playfield& field() const = 0;
     virtual void title(std::string_view state) = 0;  // how the replay stands: "replaying", ...
     virtual void said(const std::string& line) = 0;  // one line for the player
@@ -28,14 +29,13 @@ class Replay final : public HandlerLog, public SoundCues, public BannerScroll, p
   // The exit status a replay leaves.
   enum Status { AsRecorded = 0, Departed = 1, Stopped = 2 };
 
-  // Reads what the recording sets before its `load` from lines, which have passed replayable() and
-  // are read from where they stand; name is how messages call the recording. Build the front end's
-  // game on seams (clock, random source), this (cues, handler log), and run its own Form_Load as the
-  // `load`. Throws ScenarioError.
+  // Reads what the recording sets before its `load` from lines, read from where they stand; name is
+  // how messages call the recording. Build the host's game on seams (clock, random source), this
+  // (cues, handler log), and run its own Form_Load as the `load`. Throws ScenarioError.
   Replay(LineSource& lines, std::string name, SoundCues& sounds);
 
-  // Plays the rest back through front, from nowMs on.
-  void start(Front& front, double nowMs);
+  // Plays the rest back through host; its time starts at the first advance().
+  void start(Host& host);
   // Runs every command due by nowMs; false once the replay has ended, with its title and status.
   bool advance(double nowMs);
   Status status() const { return status_; }
@@ -49,7 +49,7 @@ class Replay final : public HandlerLog, public SoundCues, public BannerScroll, p
   void ran(const HandlerCall&, const Playfield&) override {}
 
   void run(const HandlerCall& call) override;
-  const Playfield& field() const override { return front_->field(); }
+  const Playfield& field() const override { return host_->field(); }
   void dump(const Command& c) override;
 
  private:
@@ -61,8 +61,8 @@ class Replay final : public HandlerLog, public SoundCues, public BannerScroll, p
   Playback playback_;
   SoundCues& sounds_;
   BannerScroll* banner_ = nullptr;
-  Front* front_ = nullptr;
-  double startMs_ = 0;
+  Host* host_ = nullptr;
+  std::optional<double> startMs_;
   Status status_ = AsRecorded;
   bool given_ = false, ended_ = false;
 };

@@ -11,7 +11,7 @@ build() {
   if [ "${PIRUNAMO_SKIP_DEPS:-0}" != 1 ]; then scripts/install-deps.sh --if-missing; fi
   export NODE_PATH=/usr/share/nodejs
   cmake --preset default >/dev/null
-  cmake --build --preset default --target web_sheets
+  cmake --build --preset default --target frame_sheets
   cmake --preset web >/dev/null
   cmake --build --preset web --target site
 }

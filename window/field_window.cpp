@@ -8,11 +8,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "assets/assets.h"
 #include "layout/pointing.h"
 #include "window/banner.h"
+#include "window/first_frame.h"
 #include "window/key_preview.h"
 #include "window/looks.h"
 #include "window/picture_widget.h"
@@ -25,24 +28,24 @@ namespace {
 
 QPixmap art(std::string_view name) { return QPixmap::fromImage(assets::picture(name)); }
 
-int16_t buttonCode(Qt::MouseButton b) {
+MouseButton mouseButton(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return MouseButton::Other;
   }
 }
 
 }  // namespace
 
-FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds, HandlerLog* log)
+FieldWindow::FieldWindow(Session& session, SoundCues& sounds)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      credit_(layout::creditLine()),
-      scene_(field_, credit_),
-      log_(log) {
-  setWindowTitle(kTitle);
+      session_(session),
+      sounds_(sounds),
+      scene_(session.field(), session.credit()) {
+  setWindowTitle(qText(session.title()));
   setFixedSize(kClientWidth, kClientHeight);
   setGeometry(kOpenLeft, kOpenTop, kClientWidth, kClientHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -53,21 +56,18 @@ FieldWindow::FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds, 
   keepPointer(this, assets::picture(star.picture));
   buildSurface();
   buildChildren();
+  keys_ = new KeyPreview(this, [this](int16_t code, int16_t shift) { apply(session_.keyUp(code, shift)); });
 
-  game_ =
-      std::make_unique<Game>(field_, Seams{clock, random, sounds, log_ ? log_->banner(*banner_) : *banner_});
-  keys_ = new KeyPreview(this, [this](int16_t code, int16_t shift) {
-    runForPlayer({HandlerCall::Key, code}, [&] { game_->Form_Keyup(code, shift); });
+  ticks_.setSingleShot(true);
+  ticks_.setTimerType(Qt::PreciseTimer);
+  ticks_.setObjectName(QStringLiteral("ticks"));
+  connect(&ticks_, &QTimer::timeout, this, [this] { send([&] { return session_.advance(nowMs()); }); });
+  clock_.start();
+  apply(session_.start(nowMs(), *banner_));
+  afterFirstFrame(*this, [this] {
+    ticking_ = true;
+    schedule();
   });
-
-  swim_.setObjectName(QStringLiteral("timMove"));
-  swarm_.setObjectName(QStringLiteral("Timer1"));
-  swim_.setTimerType(Qt::PreciseTimer);
-  swarm_.setTimerType(Qt::PreciseTimer);
-  connect(&swim_, &QTimer::timeout, this, [this] { runHandler({HandlerCall::Swim}); });
-  connect(&swarm_, &QTimer::timeout, this, [this] { runHandler({HandlerCall::Swarm}); });
-
-  runHandler({HandlerCall::Load});
 }
 
 FieldWindow::~FieldWindow() = default;
@@ -80,19 +80,18 @@ void FieldWindow::buildSurface() {
 }
 
 void FieldWindow::buildChildren() {
-  quit_ = new QPushButton(QString::fromStdString(field_.cmdQuit.Caption), this);
-  retry_ = new RetryButton(QString::fromStdString(field_.cmdRetry.Caption), assets::picture("emblem"), this);
+  const Playfield& field = session_.field();
+  quit_ = new QPushButton(QString::fromStdString(field.cmdQuit.Caption), this);
+  retry_ = new RetryButton(QString::fromStdString(field.cmdRetry.Caption), assets::picture("emblem"), this);
   for (QPushButton* b : {static_cast<QPushButton*>(quit_), static_cast<QPushButton*>(retry_)})
     b->setAutoDefault(true);
-  quit_->setGeometry(
-      pxRect(field_.cmdQuit.Left, field_.cmdQuit.Top, field_.cmdQuit.Width, field_.cmdQuit.Height));
+  quit_->setGeometry(pxRect(field.cmdQuit.Left, field.cmdQuit.Top, field.cmdQuit.Width, field.cmdQuit.Height));
   retry_->setGeometry(
-      pxRect(field_.cmdRetry.Left, field_.cmdRetry.Top, field_.cmdRetry.Width, field_.cmdRetry.Height));
+      pxRect(field.cmdRetry.Left, field.cmdRetry.Top, field.cmdRetry.Width, field.cmdRetry.Height));
   // A key released on a button reaches Form_Keyup before the click it makes.
-  connect(quit_, &QPushButton::clicked, this,
-          [this] { runForPlayer({HandlerCall::Quit}, [&] { game_->cmdQuit_Click(); }); });
-  connect(retry_, &QPushButton::clicked, this,
-          [this] { runForPlayer({HandlerCall::Retry}, [&] { game_->cmdRetry_Click(); }); });
+  using B = layout::WidgetStates::Button;
+  connect(quit_, &QPushButton::clicked, this, [this] { send([&] { return session_.click(B::Quit); }); });
+  connect(retry_, &QPushButton::clicked, this, [this] { send([&] { return session_.click(B::Retry); }); });
 
   for (int k = 0; k < 5; ++k) {
     PictureWidget::DragHooks hooks;
@@ -104,8 +103,8 @@ void FieldWindow::buildChildren() {
     boxes_[k]->setToolTip(qText(layout::kPictureBoxTips[k]));
   }
 
-  banner_ = new Banner(field_.Text1.Text, this);
-  banner_->setGeometry(pxRect(field_.Text1.Left, field_.Text1.Top, field_.Text1.Width, field_.Text1.Height));
+  banner_ = new Banner(field.Text1.Text, this);
+  banner_->setGeometry(pxRect(field.Text1.Left, field.Text1.Top, field.Text1.Width, field.Text1.Height));
   outline_ = new DragOutline(this);
 }
 
@@ -113,9 +112,31 @@ void FieldWindow::takePendingKey() {
   if (keys_) keys_->flush();
 }
 
-void FieldWindow::refresh() {
+void FieldWindow::refresh() { apply(session_.modelChanged()); }
+
+void FieldWindow::apply(const Changes& c) {
+  if (!c.cue.empty()) sounds_.play(c.cue);
+  if (!c.title.empty()) setWindowTitle(qText(c.title));
+  for (const std::string& line : c.said) std::fprintf(stderr, "pirunamo: %s\n", line.c_str());
+  if (!c.finalState.empty()) {
+    // The state a replay ended in, for whoever started it; the window stays open on the result.
+    std::printf("%s\n", c.finalState.c_str());
+    std::fflush(stdout);
+  }
+  if (c.shown) showModel();
+  if (c.stopped) {
+    std::fprintf(stderr, "pirunamo: %s\n", session_.failure().c_str());
+    QCoreApplication::exit(2);
+  }
+  schedule();
+  if (onChanges) onChanges(c);
+  if (c.ended && !closing_) close();
+}
+
+void FieldWindow::showModel() {
+  const Playfield& field = session_.field();
   for (size_t k = 0; k < boxes_.size(); ++k) {
-    const pirunamo::PictureBox& m = field_.Picture1[k];
+    const pirunamo::PictureBox& m = field.Picture1[k];
     PictureWidget* box = boxes_[k];
     // Only what changed is passed on: each of these costs a pass through the widget's geometry.
     if (const QPoint at(px(m.Left), px(m.Top)); box->pos() != at) box->move(at);
@@ -126,43 +147,25 @@ void FieldWindow::refresh() {
     }
     if (box->isVisibleTo(this) != m.Visible) box->setVisible(m.Visible);
   }
-  for (auto [widget, visible] : {std::pair<QWidget*, bool>{banner_, field_.Text1.Visible},
-                                 {retry_, field_.cmdRetry.Visible},
-                                 {quit_, field_.cmdQuit.Visible}})
+  for (auto [widget, visible] : {std::pair<QWidget*, bool>{banner_, field.Text1.Visible},
+                                 {retry_, field.cmdRetry.Visible},
+                                 {quit_, field.cmdQuit.Visible}})
     if (widget->isVisibleTo(this) != visible) widget->setVisible(visible);
-  syncTimer(swim_, field_.timMove);
-  syncTimer(swarm_, field_.Timer1);
   for (const QRect& r : scene_.takeChanges()) update(r);
-  if (field_.unloadRequested) close();
 }
 
-void FieldWindow::syncTimer(QTimer& timer, const Timer& model) {
-  const bool going = model.Enabled && !replaying_;
-  if (going && !timer.isActive()) timer.start(model.Interval);  // first tick one interval later
-  if (!going && timer.isActive()) timer.stop();
-}
-
-void FieldWindow::startReplay() {
-  replaying_ = true;
-  run_.giveFaultsBack(true);
-  refresh();
-}
-
-void FieldWindow::runHandler(const HandlerCall& call) { run_(*game_, call); }
-
-void FieldWindow::stopped(const std::exception& e) {
-  std::fprintf(stderr, "pirunamo: the game has stopped: %s\n", e.what());
-  swim_.stop();
-  swarm_.stop();
-  QCoreApplication::exit(2);
+void FieldWindow::schedule() {
+  const double due = session_.nextDueMs();
+  if (!ticking_ || (std::isinf(due) && due > 0)) return ticks_.stop();
+  // Never early: a tick falls due at its time, and the timers keep their phase from there.
+  ticks_.start(static_cast<int>(std::clamp(std::ceil(due - nowMs()), 0.0, 1e9)));
 }
 
 bool FieldWindow::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     // It comes here from under a child with no tip of its own, or from the window itself.
     const auto* help = static_cast<QHelpEvent*>(e);
-    const layout::Hover hover = layout::hoverAt(field_, scene_.stack(), help->pos().x() * kTwipsPerPixel,
-                                                help->pos().y() * kTwipsPerPixel);
+    const layout::Hover hover = session_.hoverAt(help->pos().x(), help->pos().y());
     if (!hover.tip.empty()) {
       QToolTip::showText(help->globalPos(), qText(hover.tip), this, qRect(hover.area));
     } else {
@@ -180,21 +183,18 @@ void FieldWindow::paintEvent(QPaintEvent* e) {
   scene_.paint(p, e->region());
 }
 
-// A press comes here when no child widget takes it, and goes to Form_Mousedown unless a drawn object
-// takes it.
+// A press comes here when no child widget takes it; the session gives it to Form_Mousedown unless a
+// drawn object takes it.
 void FieldWindow::mousePressEvent(QMouseEvent* e) {
-  const layout::TwipPoint at = layout::pressPoint(e->position().x(), e->position().y());
-  if (layout::pressAt(field_, scene_.stack(), at.x, at.y).taker != layout::Taker::Form) return;
-  const int16_t button = buttonCode(e->button());
+  const QPointF at = e->position();
   const int16_t shift = shiftState(e->modifiers());
-  runForPlayer({HandlerCall::Press, 0, at.x, at.y},
-               [&] { game_->Form_Mousedown(button, shift, at.x, at.y); });
+  send([&] { return session_.pointerDown(at.x(), at.y(), mouseButton(e->button()), shift); });
 }
 
 void FieldWindow::closeEvent(QCloseEvent* e) {
-  swim_.stop();
-  swarm_.stop();
-  field_.unloadRequested = true;
+  closing_ = true;
+  ticks_.stop();
+  send([&] { return session_.close(); });
   e->accept();
 }
 

@@ -1,18 +1,17 @@
-// frmField: the one window of the game. It holds the playfield model, runs the game's handlers
-// for its events and shows whatever the model says after each of them.
+// frmField: the one window of the game. It shows a session's game with Qt's widgets, hands the
+// session the time, the keys, the presses and the buttons' clicks, and after every call shows what
+// the session says changed.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <memory>
+#include <functional>
 
-#include "rules/game.h"
-#include "rules/playfield.h"
-#include "play/handler_log.h"
-#include "play/handler_run.h"
+#include "session/session.h"
 #include "window/scene.h"
 
 namespace pirunamo::window {
@@ -23,26 +22,25 @@ class KeyPreview;
 class PictureWidget;
 class RetryButton;
 
-class FieldWindow : public QWidget, private HandlerRun::Front {
+class FieldWindow : public QWidget {
  public:
-  // Creates every object with its design values and runs Form_Load; show() it afterwards.
-  // log, if given, is told of every handler the window runs (a recording).
-  FieldWindow(Clock& clock, RandomSource& random, SoundCues& sounds, HandlerLog* log = nullptr);
+  // Creates every object with its design values and starts the session (Form_Load); show() it
+  // afterwards. The session's time runs from the window's first frame. sounds: the voice the cues
+  // play through.
+  FieldWindow(Session& session, SoundCues& sounds);
   ~FieldWindow() override;
 
-  Playfield& field() { return field_; }
-  Game& game() { return *game_; }
+  Session& session() { return session_; }
+  Playfield& field() { return session_.model(); }
+  Game& game() { return session_.game(); }
   Banner& banner() { return *banner_; }
-  // Shows what the model says now and sets the timers going or stopped to match it.
-  void refresh() override;
-  // From now on the window's own timers and the player's keys, presses and buttons run nothing:
-  // a replay runs the handlers instead, through runHandler().
-  void startReplay();
-  // Runs the handler a call names (a key with no Shift, a press with the left button), then
-  // refresh()es.
-  void runHandler(const HandlerCall& call);
+  // After the model was set by hand (tests, tools): shows it and sets the timers to match.
+  void refresh();
   // Whether a handler failed; the window then runs nothing more, and the program ends with status 2.
-  bool failed() const { return run_.failed(); }
+  bool failed() const { return session_.failed(); }
+
+  // Told of every call's changes once they are shown, for tests and benchmarks that watch the ticks.
+  std::function<void(const Changes&)> onChanges;
 
  protected:
   bool event(QEvent* e) override;
@@ -52,21 +50,24 @@ class FieldWindow : public QWidget, private HandlerRun::Front {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  // What the player's keys, presses and buttons ask for: nothing while a replay plays the game.
-  template <class Handler>
-  void runForPlayer(const HandlerCall& call, Handler handler) {
-    if (!replaying_) run_(call, handler);
+  // Shows what a call into the session changed: the cue, the title, a replay's lines, the model's
+  // widgets and the drawn layer; then waits for the next tick.
+  void apply(const Changes& c);
+  // A key release held back to tell it from auto-repeat goes to the session before anything else.
+  template <class Call>
+  void send(Call call) {
+    takePendingKey();
+    apply(call());
   }
-  // A key release held back to tell it from auto-repeat runs before any later event's handler.
-  void takePendingKey() override;
-  // A handler failed: one line, the timers stopped, and the program ends with status 2.
-  void stopped(const std::exception& why) override;
+  void takePendingKey();
+  void showModel();
+  void schedule();
+  double nowMs() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
   void buildSurface();
   void buildChildren();
-  void syncTimer(QTimer& timer, const Timer& model);
 
-  Playfield field_;
-  const Label credit_;  // Label1: layout only, no rule touches it
+  Session& session_;
+  SoundCues& sounds_;
   Scene scene_;
   QPixmap surface_;  // background colour and picture, drawn once
 
@@ -77,12 +78,10 @@ class FieldWindow : public QWidget, private HandlerRun::Front {
   Banner* banner_ = nullptr;
   DragOutline* outline_ = nullptr;
 
-  HandlerLog* log_ = nullptr;
-  HandlerRun run_{*this, field_, log_};  // every handler runs through it
-  bool replaying_ = false;
-  std::unique_ptr<Game> game_;
   KeyPreview* keys_ = nullptr;
-  QTimer swim_{this}, swarm_{this};  // named timMove and Timer1
+  QElapsedTimer clock_;
+  QTimer ticks_{this};  // wakes the session when its next tick falls due
+  bool ticking_ = false, closing_ = false;
 };
 
 }  // namespace pirunamo::window

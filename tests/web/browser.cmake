@@ -18,9 +18,4 @@ pirunamo_with_services(web.replays ${PIRUNAMO_PYTHON} ${_web}/replays.py ${PIRUN
   $<TARGET_FILE:pirunamo> $<TARGET_FILE:pirunamo-sim> ${PROJECT_SOURCE_DIR}/tests/services/close_window.py)
 set_tests_properties(web.replays PROPERTIES TIMEOUT 300 RESOURCE_LOCK "display;browser")
 
-# The page's session, with no browser.
-include(${_web}/session.cmake OPTIONAL)
 
-# The frame against the window's own drawing, each half of it.
-include(${_web}/drawn.cmake OPTIONAL)
-include(${_web}/widgets.cmake OPTIONAL)

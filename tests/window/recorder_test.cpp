@@ -1,6 +1,6 @@
 // A recording replays to the state the window had, and a recording that cannot be written costs the
 // player one message and nothing else.
-#include "play/recorder.h"
+#include "record/recorder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -2,10 +2,11 @@
 // by due times, keys, presses and tips, the cues through one voice, recordings saved and replayed.
 'use strict';
 (() => {
-  const WIDTH = 380, HEIGHT = 323, TITLE = 'ピルナモ！';
   const canvas = document.getElementById('canvas');
   const context = canvas.getContext('2d');
-  const image = context.createImageData(WIDTH, HEIGHT);
+  // The field's size, the window's title and the cues' names, as the module gives them.
+  let facts = {width: canvas.width, height: canvas.height, title: document.title, cues: []};
+  let image = null;
   const tip = document.getElementById('tip');
   const endedBox = document.getElementById('ended');
   const message = document.getElementById('message');
@@ -16,6 +17,7 @@
   let firstFrame = null; // resolves ready
   let waiting = null;    // a replay's promise: {resolve, reject}
   let lastSaid = '';
+  let finalState = '';   // the state the replay under way ended in
 
   const pirunamo = window.pirunamo = {
     ticks,
@@ -28,6 +30,7 @@
 
   // Strings and bytes into and out of the module.
   const text = (pointer) => M.UTF8ToString(pointer);
+  const json = (pointer) => JSON.parse(M.UTF8ToString(pointer));
   function withString(s, use) {
     const size = M.lengthBytesUTF8(s) + 1, at = M._malloc(size);
     M.stringToUTF8(s, at, size);
@@ -51,7 +54,7 @@
     audio = new Audio();
     output = audio.createGain();
     output.connect(audio.destination);
-    if (M) for (const name of cueNames) cueBuffer(name);
+    if (M) for (const name of facts.cues) cueBuffer(name);
   }
   Object.defineProperty(pirunamo, 'audioOutput', {get() { startAudio(); return output; }, enumerable: true});
   function unlockSound() {
@@ -68,7 +71,6 @@
     voice.start();
   }
   // Each cue fetched, checked and converted by the module (a file that fails plays the beep).
-  const cueNames = ['ei.wav', 'kurage.wav'];
   async function loadCue(name) {
     let bytes = new Uint8Array(0);
     try {
@@ -98,7 +100,7 @@
   // --- The canvas: repainted at once after every call that changed what shows.
   function draw() {
     const at = M._page_paint();
-    image.data.set(M.HEAPU8.subarray(at, at + WIDTH * HEIGHT * 4));
+    image.data.set(M.HEAPU8.subarray(at, at + facts.width * facts.height * 4));
     context.putImageData(image, 0, 0);
   }
   // Whole device pixels for each of the field's, as many as the device pixel ratio gives; on a narrow
@@ -107,12 +109,12 @@
     const ratio = window.devicePixelRatio || 1;
     const room = Math.max(120, document.documentElement.clientWidth - 16);
     let scale = Math.max(1, Math.round(ratio)) / ratio;
-    if (WIDTH * scale > room) {
-      scale = Math.floor(room * ratio / WIDTH) / ratio;
-      if (WIDTH * scale < room * 0.75) scale = room / WIDTH;
+    if (facts.width * scale > room) {
+      scale = Math.floor(room * ratio / facts.width) / ratio;
+      if (facts.width * scale < room * 0.75) scale = room / facts.width;
     }
-    canvas.style.width = `${WIDTH * scale}px`;
-    canvas.style.height = `${HEIGHT * scale}px`;
+    canvas.style.width = `${facts.width * scale}px`;
+    canvas.style.height = `${facts.height * scale}px`;
   }
   // Again whenever the window's width or its device pixel ratio changes.
   function fitOnRatioChange() {
@@ -126,19 +128,25 @@
     canvas.classList.toggle('ended', on);
   }
 
-  // After every call into the game: the pixels, the ended screen, a replay's end, the next tick.
-  function after() {
-    const flags = M._page_flags();
-    if (flags & 1) draw();
-    if ((flags & 2) && !ended) showEnded(true);
-    if ((flags & 16) && !message.textContent) setMessage(text(M._page_failure()));
-    if ((flags & 8) && waiting) {
+  // After every call into the game, what it changed: the pixels, the cue, the title, a replay's lines
+  // and its end, the ended screen, the next tick.
+  function after(changes) {
+    const c = typeof changes === 'number' ? json(changes) : changes;
+    if (c.shown) draw();
+    if (c.cue) playCue(c.cue);
+    if (c.title) document.title = c.title;
+    if (c.said) for (const line of c.said) { lastSaid = line; setMessage(line); }
+    if (c.finalState) finalState = c.finalState;
+    if (c.ended && !ended) showEnded(true);
+    if (c.stopped && !message.textContent) setMessage(c.stopped);
+    if (c.replayEnded && waiting) {
       const settle = waiting;
       waiting = null;
-      if ((flags >> 5) === 2) settle.reject(new Error(lastSaid));
-      else settle.resolve(text(M._page_final_state()));
+      if (c.replayEnded === 'stopped') settle.reject(new Error(lastSaid));
+      else settle.resolve(finalState);
     }
     schedule();
+    return c;
   }
   function schedule() {
     clearTimeout(timer);
@@ -153,21 +161,19 @@
   }
   function tick() {
     const now = performance.now();
-    const ran = M._page_advance(now);
-    if (ran & 1) note(ticks.swim, now);
-    if (ran & 2) note(ticks.swarm, now);
-    after();
+    const c = after(M._page_advance(now));
+    if (c.swim) note(ticks.swim, now);
+    if (c.swarm) note(ticks.swarm, now);
   }
 
   function setMessage(line) { message.textContent = line; }
 
   function newGame() {
     if (waiting) { waiting.reject(new Error('a new game took the replay\'s place')); waiting = null; }
-    M._page_new_game(performance.now());
-    document.title = TITLE;
+    document.title = facts.title;
     showEnded(false);
     setMessage('');
-    after();
+    after(M._page_new_game(performance.now()));
   }
 
   // A recording checked whole first: a bad one gets pirunamo-sim --check's line and changes nothing.
@@ -180,17 +186,18 @@
     if (waiting) waiting.reject(new Error('another replay took its place'));
     const promise = new Promise((resolve, reject) => { waiting = {resolve, reject}; });
     lastSaid = '';
-    const failed = withString(name, (n) => withBytes(bytes, (at, size) =>
-      text(M._page_replay(at, size, n, performance.now()))));
-    if (failed) {
-      setMessage(failed);
-      waiting.reject(new Error(failed));
+    finalState = '';
+    const c = withString(name, (n) => withBytes(bytes, (at, size) =>
+      json(M._page_replay(at, size, n, performance.now()))));
+    if (c.error) {
+      setMessage(c.error);
+      waiting.reject(new Error(c.error));
       waiting = null;
-    } else {
-      showEnded(false);
-      setMessage('');
+      return promise;
     }
-    after();
+    showEnded(false);
+    setMessage('');
+    after(c);
     return promise;
   }
   async function openFile(file) {
@@ -212,8 +219,7 @@
     if (gameKey(e)) {
       e.preventDefault();
       if (!e.repeat) {
-        withString(e.code, (c) => M._page_key_down(c));
-        after();
+        after(withString(e.code, (c) => M._page_key_down(c)));
       }
     }
     unlockSound();
@@ -222,8 +228,7 @@
     if (!M) return;
     if (gameKey(e)) e.preventDefault();
     if (e.target instanceof HTMLInputElement) return;
-    withString(e.code, (c) => M._page_key_up(c, numLockOn(e) ? 1 : 0));
-    after();
+    after(withString(e.code, (c) => M._page_key_up(c, numLockOn(e) ? 1 : 0)));
   });
 
   // --- The pointer: presses routed by the game's layout; tips and the pointer's picture.
@@ -232,7 +237,8 @@
     const ratio = window.devicePixelRatio || 1;
     // The device pixel under the pointer, in the field's pixels.
     const device = (v, size, span) => Math.floor(v * span / size * ratio) / ratio;
-    return [device(e.clientX - box.left, box.width, WIDTH), device(e.clientY - box.top, box.height, HEIGHT)];
+    return [device(e.clientX - box.left, box.width, facts.width),
+            device(e.clientY - box.top, box.height, facts.height)];
   }
   // A tip shows once the pointer has rested a while, for what lies under it then, and goes when the
   // pointer leaves the area it belongs to.
@@ -243,12 +249,12 @@
     tipArea = null;
   }
   function hoverAt(x, y) {
-    const [words, ax, ay, aw, ah, picture, hotX, hotY] = text(M._page_hover(x, y)).split('\t');
-    if (picture !== pointerPicture) {
-      pointerPicture = picture;
-      canvas.style.cursor = `url(${picture}.png) ${hotX} ${hotY}, default`;
+    const h = json(M._page_hover(x, y));
+    if (h.pointer !== pointerPicture) {
+      pointerPicture = h.pointer;
+      canvas.style.cursor = `url(${h.pointer}.png) ${h.hotX} ${h.hotY}, default`;
     }
-    return {words, area: [+ax, +ay, +aw, +ah]};
+    return {words: h.tip, area: h.area};
   }
   function showTip() {
     const {x, y, left, top} = resting;
@@ -275,16 +281,14 @@
     canvas.setPointerCapture(e.pointerId);
     hideTip();
     const [x, y] = fieldPoint(e);
-    M._page_pointer(0, x, y, e.button);
-    after();
+    after(M._page_pointer_down(x, y, e.button));
     unlockSound();
   });
   canvas.addEventListener('pointermove', (e) => {
     if (!M) return;
     const [x, y] = fieldPoint(e);
     if (e.buttons) {
-      M._page_pointer(1, x, y, -1);
-      after();
+      after(M._page_pointer_move(x, y));
     } else {
       hover(e, x, y);
     }
@@ -292,8 +296,7 @@
   canvas.addEventListener('pointerup', (e) => {
     if (!M) return;
     const [x, y] = fieldPoint(e);
-    M._page_pointer(2, x, y, e.button);
-    after();
+    after(M._page_pointer_up(x, y, e.button));
   });
   canvas.addEventListener('pointerleave', hideTip);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -305,8 +308,7 @@
     const code = e.target.dataset && e.target.dataset.code;
     if (!code || !M) return;
     e.preventDefault();
-    withString(code, (c) => M._page_key_up(c, 1));
-    after();
+    after(withString(code, (c) => M._page_key_up(c, 1)));
     unlockSound();
   });
 
@@ -350,19 +352,18 @@
         .catch((e) => firstFrame.reject(e));
       return {};
     },
-    onCue: playCue,
-    onTitle: (state) => { document.title = `${TITLE} — ${state}`; },
-    onSaid: (line) => {
-      lastSaid = line;
-      setMessage(line);
-    },
   }).then((module) => {
     M = module;
+    facts = json(M._page_facts());
+    canvas.width = facts.width;
+    canvas.height = facts.height;
+    image = context.createImageData(facts.width, facts.height);
+    fit();
     newGame();
     performance.mark('first-frame');
     firstFrame.resolve();
     // The controls' text is laid out after the field's first frame, which need not wait for fonts.
     document.getElementById('controls').hidden = false;
-    for (const name of cueNames) loadCue(name);
+    for (const name of facts.cues) loadCue(name);
   }, (e) => firstFrame.reject(e));
 })();

@@ -24,13 +24,13 @@
 #include "layout/stacking.h"
 #include "rules/clock_time.h"
 #include "rules/playfield.h"
-#include "web/frame/text_paint.h"
+#include "frame/text_paint.h"
 #include "window/looks.h"
 
 namespace pirunamo::bake {
 namespace {
 
-namespace text = web::text;
+namespace text = frame::text;
 
 // What lblLabel1 says when a game ends: lost, won.
 constexpr std::string_view kResultMessages[] = {"人魚は食われました。", "人魚は救われました。"};
@@ -377,8 +377,8 @@ std::string boxes(const std::vector<Box>& all) {
 void TextBaker::write(std::ostream& out) const {
   out << "// Made by pirunamo-bake at build time: the labels' texts as the window's Qt draws them.\n"
          "#include <string_view>\n\n"
-         "#include \"web/frame/text_sheet.h\"\n\n"
-         "namespace pirunamo::web::text {\n"
+         "#include \"frame/text_sheet.h\"\n\n"
+         "namespace pirunamo::frame::text {\n"
          "namespace {\n\n"
          "using namespace std::string_view_literals;\n\n";
   out << "const Coverage kCoverages[] = {" << boxes(coverages_)
@@ -424,7 +424,7 @@ void TextBaker::write(std::ostream& out) const {
       << "; }\n"
          "std::span<const Bits> jellyBits() { return kJellyBits; }\n"
          "std::span<const uint8_t> glyphEdges() { return bytesOf(kGlyphEdges); }\n\n"
-         "}  // namespace pirunamo::web::text\n";
+         "}  // namespace pirunamo::frame::text\n";
 }
 
 // The label of the layout's stack that is this one of the playfield.

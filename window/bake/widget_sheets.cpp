@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bake.h"
-#include "web/frame/widget_paint.h"
+#include "frame/widget_paint.h"
 #include "window/banner.h"
 #include "window/field_window.h"
 #include "window/picture_widget.h"
@@ -21,8 +21,8 @@
 namespace pirunamo::bake {
 namespace {
 
-using web::Box;
-using web::Sheet;
+using frame::Box;
+using frame::Sheet;
 
 // The sheets as they are drawn: strips kept once each, pictures naming them.
 struct Drawn {
@@ -71,7 +71,7 @@ struct Board {
                                  static_cast<uint8_t>(qBlue(c)), 255});
       }
   }
-  web::Canvas canvas() { return {rgba, width, height}; }
+  frame::Canvas canvas() { return {rgba, width, height}; }
 };
 
 // Where the board differs from Qt's picture, as a line for the bake's failure; empty when it does not.
@@ -119,7 +119,7 @@ struct Baker {
   window::ShownWindow shown;
   window::FieldWindow& w = shown.w;
   Drawn drawn;
-  web::WidgetSheets sheets;
+  frame::WidgetSheets sheets;
   std::vector<Sheet> across, down;
   std::vector<int16_t> acrossValues, pageTop;
   std::vector<uint16_t> masks;
@@ -168,7 +168,7 @@ struct Baker {
 
   void checkButton(const Sheet (&states)[4], const QImage& shot, bool down, bool focused, const std::string& name) {
     Board board(QImage(shot.size(), QImage::Format_RGB32));
-    web::paintButton(board.canvas(), view(), states, 0, 0, down, focused);
+    frame::paintButton(board.canvas(), view(), states, 0, 0, down, focused);
     fail(difference(board, shot, "the " + name + " button" + (down ? " held down" : "") + (focused ? " focused" : "")));
   }
 
@@ -197,11 +197,11 @@ struct Baker {
     h->setValue(0);
     v->setValue(0);
     settle();
-    QImage frame = rgb(b.grab().toImage());
+    QImage framed = rgb(b.grab().toImage());
     for (const QRect& r : {viewRect, inBanner(h), inBanner(v)})
       for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) frame.setPixel(x, y, qRgb(0, 0, 0));
-    sheets.bannerFrame = drawn.add(frame, false);
+        for (int x = r.left(); x <= r.right(); ++x) framed.setPixel(x, y, qRgb(0, 0, 0));
+    sheets.bannerFrame = drawn.add(framed, false);
     sheets.pageLeft = static_cast<int16_t>(b.pageCorner().x());
 
     // Every value a scroll reaches: whole characters from the start, and back from the end.
@@ -240,7 +240,7 @@ struct Baker {
       settle();
       const QImage shot = b.grab().toImage();
       Board board(QImage(shot.size(), QImage::Format_RGB32));
-      web::paintBanner(board.canvas(), view(), 0, 0, x, k);
+      frame::paintBanner(board.canvas(), view(), 0, 0, x, k);
       fail(difference(board, shot,
                       "the banner scrolled " + std::to_string(x) + " pixels across, " + std::to_string(k) + " lines down"));
     }
@@ -303,7 +303,7 @@ struct Baker {
     sheets.outlineHeight = static_cast<int16_t>(box.height());
     sheets.outlineReach = static_cast<int16_t>(reach);
     std::map<std::vector<uint8_t>, uint16_t> known;
-    const int columns = web::outlineClasses(box.width(), reach), rows = web::outlineClasses(box.height(), reach);
+    const int columns = frame::outlineClasses(box.width(), reach), rows = frame::outlineClasses(box.height(), reach);
     for (int row = 0; row < rows; ++row)
       for (int column = 0; column < columns; ++column) {
         const QPoint at(classMember(column, box.width(), w.width(), reach),
@@ -329,7 +329,7 @@ struct Baker {
       QImage black(w.size(), QImage::Format_RGB32);
       black.fill(Qt::black);
       Board board(black);
-      web::invertOutline(board.canvas(), view(), at.x(), at.y(), box.width(), box.height());
+      frame::invertOutline(board.canvas(), view(), at.x(), at.y(), box.width(), box.height());
       fail(difference(board, qt, "the drag outline at (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"));
     }
     o->clear();
@@ -342,7 +342,7 @@ struct Baker {
       const QImage after = w.grab().toImage();
       o->clear();
       Board board(before);
-      web::invertOutline(board.canvas(), view(), at.x(), at.y(), at.width(), at.height());
+      frame::invertOutline(board.canvas(), view(), at.x(), at.y(), at.width(), at.height());
       fail(difference(board, after,
                       "the drag outline in the window at (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"));
     }
@@ -350,8 +350,8 @@ struct Baker {
   }
 
   // The sheets as the frame will read them.
-  web::WidgetSheets view() {
-    web::WidgetSheets s = sheets;
+  frame::WidgetSheets view() {
+    frame::WidgetSheets s = sheets;
     s.pixels = drawn.pixels;
     s.strips = drawn.strips;
     s.pageTop = pageTop;
@@ -365,7 +365,7 @@ struct Baker {
 
   void write(std::ostream& out) {
     out << "// Baked by pirunamo-bake from the window's own widgets.\n"
-           "#include \"web/frame/widget_sheet.h\"\n\nnamespace pirunamo::web {\nnamespace {\n\n";
+           "#include \"frame/widget_sheet.h\"\n\nnamespace pirunamo::frame {\nnamespace {\n\n";
     writeList(out, "uint8_t", "kPixels", drawn.pixels);
     writeList(out, "uint32_t", "kStrips", drawn.strips);
     writeList(out, "int16_t", "kPageTop", pageTop);
@@ -377,7 +377,7 @@ struct Baker {
     const auto four = [](const Sheet (&s)[4]) {
       return "{" + sheetText(s[0]) + ", " + sheetText(s[1]) + ", " + sheetText(s[2]) + ", " + sheetText(s[3]) + "}";
     };
-    const web::WidgetSheets& s = sheets;
+    const frame::WidgetSheets& s = sheets;
     out << "\n}  // namespace\n\nconst WidgetSheets kWidgetSheets{\n"
         << "    .pixels = kPixels,\n    .strips = kStrips,\n"
         << "    .retry = " << four(s.retry) << ",\n    .quit = " << four(s.quit) << ",\n"
@@ -389,7 +389,7 @@ struct Baker {
         << ",\n    .downBar = " << boxText(s.downBar) << ",\n    .acrossValues = kAcrossValues,\n"
         << "    .acrossSheets = kAcross,\n    .downSheets = kDown,\n    .outlineWidth = " << s.outlineWidth
         << ",\n    .outlineHeight = " << s.outlineHeight << ",\n    .outlineReach = " << s.outlineReach
-        << ",\n    .outlineMasks = kOutlineMasks,\n    .outlineBits = kOutlineBits,\n};\n\n}  // namespace pirunamo::web\n";
+        << ",\n    .outlineMasks = kOutlineMasks,\n    .outlineBits = kOutlineBits,\n};\n\n}  // namespace pirunamo::frame\n";
   }
 };
 

@@ -55,12 +55,12 @@ class ScriptedGame {
   StillClock clock;
   SystemRandom random{11};
   QuietCues sounds;
-  FieldWindow w{clock, random, sounds};
+  Session session{Session::Play{clock, random}};
+  FieldWindow w{session, sounds};
 
  private:
   void settle() {
-    w.findChild<QTimer*>(QStringLiteral("timMove"))->stop();
-    w.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+    w.findChild<QTimer*>(QStringLiteral("ticks"))->stop();
     // Twice: a box that is shown asks for its repaint only once its show has been handled.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

@@ -24,10 +24,12 @@ struct ShownWindow {
   StillClock clock;
   SystemRandom random{7};
   QuietCues sounds;
+  Session session;
   FieldWindow w;
 
-  // log, if given, is told of every handler the window runs.
-  explicit ShownWindow(HandlerLog* log = nullptr) : w(clock, random, sounds, log) {
+  // record: how the session records the game (tests read the recording from memory).
+  explicit ShownWindow(Session::Play::Record record = Session::Play::Record::No)
+      : session(Session::Play{clock, random, record}), w(session, sounds) {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) qFatal("the window was never exposed");
     stopTimers();

@@ -1,4 +1,4 @@
-#include "play/recorder.h"
+#include "record/recorder.h"
 
 #include <cerrno>
 #include <cstring>

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "web/frame/widget_sheet.h"
+#include "frame/widget_sheet.h"
 
-namespace pirunamo::web {
+namespace pirunamo::frame {
 
 // R G B A pixels, rows top to bottom.
 struct Canvas {
@@ -30,4 +30,4 @@ inline int outlineClasses(int size, int reach) { return 2 * (size + reach) + 1; 
 // The drag outline of a box at (x, y); nothing for a box of a size the sheets have no outline for.
 void invertOutline(Canvas canvas, const WidgetSheets& sheets, int x, int y, int width, int height);
 
-}  // namespace pirunamo::web
+}  // namespace pirunamo::frame

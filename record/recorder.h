@@ -1,7 +1,8 @@
-// --record: every call the window makes into the rules, written as a scenario that pirunamo-sim
-// replays. The clock is written when its reading changes, the random source's numbers as they are
-// returned, and the handlers in the order the window ran them; every so often, and at the end, a
-// `dump` line with the window's own state beside it as a comment, for `pirunamo-sim --check`.
+// The recorder (--record, and the page's recording in memory): every call a front end makes into
+// the rules, written as a scenario that pirunamo-sim replays. The clock is written when its reading
+// changes, the random source's numbers as they are returned, and the handlers in the order they ran;
+// every so often, and at the end, a `dump` line with the game's own state beside it as a comment,
+// for `pirunamo-sim --check`.
 #pragma once
 
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "play/handler_log.h"
+#include "record/handler_log.h"
 #include "record/seam_call.h"
 
 namespace pirunamo {

@@ -4,16 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "layout/looks.h"
 #include "layout/stacking.h"
+#include "layout/widget_states.h"
 #include "rules/playfield.h"
 #include "rules/seams.h"
 
-namespace pirunamo::web {
+namespace pirunamo::frame {
 
 // The banner's view as the window's text box keeps it: its two scroll bars' values. A scroll moves
 // the sideways one by a character's width a character, the other by a line a line, and each value
@@ -28,17 +28,7 @@ class BannerView final : public BannerScroll {
   int across_ = 0, down_ = 0;
 };
 
-// What the window's widgets show beyond the model: a button held down (by the pointer, or by the
-// space key on the focused one), the button that has the keyboard focus (drawn as the default, with
-// a dark frame and a dotted focus rectangle), and the outline of a dragged spear.
-struct WidgetStates {
-  enum class Button { None, Retry, Quit };
-  Button down = Button::None;
-  Button focus = Button::None;
-  // The dragged box's rectangle, in logical pixels of the client area, as the window's outline
-  // widget is given it: the spear's box moved by the pointer's travel since the press.
-  std::optional<layout::PixelRect> outline;
-};
+using layout::WidgetStates;
 
 class Frame {
  public:
@@ -63,4 +53,4 @@ class Frame {
   std::vector<layout::DrawnObject> stack_;
 };
 
-}  // namespace pirunamo::web
+}  // namespace pirunamo::frame

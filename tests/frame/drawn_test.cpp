@@ -7,7 +7,7 @@
 
 #include "layout/stacking.h"
 #include "rules/clock_time.h"
-#include "web/frame/frame.h"
+#include "frame/frame.h"
 #include "window/banner.h"
 #include "window/picture_widget.h"
 #include "window/testing/window_fixture.h"
@@ -126,12 +126,12 @@ void DrawnTest::theDrawnLayerIsPaintedAsTheWindowPaintsIt() {
   states()[static_cast<size_t>(state)].reach(s);
   QVERIFY(states()[static_cast<size_t>(state)].reached(s.f()));
   const QImage shot = s.shot();
-  QCOMPARE(shot.size(), QSize(web::Frame::kWidth, web::Frame::kHeight));
+  QCOMPARE(shot.size(), QSize(frame::Frame::kWidth, frame::Frame::kHeight));
 
   const Label credit = layout::creditLine();
-  const web::Frame frame(s.f(), credit);
-  std::vector<uint8_t> rgba(web::Frame::kBytes);
-  frame.paint(web::BannerView(), web::WidgetStates(), rgba);
+  const frame::Frame painter(s.f(), credit);
+  std::vector<uint8_t> rgba(frame::Frame::kBytes);
+  painter.paint(frame::BannerView(), frame::WidgetStates(), rgba);
 
   const std::vector<QRect> widgets = widgetRects(s.w);
   QImage painted(shot.size(), QImage::Format_RGB32);
@@ -139,7 +139,7 @@ void DrawnTest::theDrawnLayerIsPaintedAsTheWindowPaintsIt() {
   QString first;
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 0; x < shot.width(); ++x) {
-      const uint8_t* p = &rgba[(static_cast<size_t>(y) * web::Frame::kWidth + x) * 4];
+      const uint8_t* p = &rgba[(static_cast<size_t>(y) * frame::Frame::kWidth + x) * 4];
       painted.setPixel(x, y, qRgb(p[0], p[1], p[2]));
       if (std::any_of(widgets.begin(), widgets.end(), [&](const QRect& r) { return r.contains(x, y); }))
         continue;

@@ -1,8 +1,8 @@
-#include "web/frame/text_paint.h"
+#include "frame/text_paint.h"
 
 #include <algorithm>
 
-namespace pirunamo::web::text {
+namespace pirunamo::frame::text {
 namespace {
 
 // x * a / 255 as Qt rounds it.
@@ -105,4 +105,4 @@ bool paintJelly(const Sheet& sheet, Canvas canvas, std::string_view caption, int
   return true;
 }
 
-}  // namespace pirunamo::web::text
+}  // namespace pirunamo::frame::text

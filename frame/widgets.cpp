@@ -1,13 +1,13 @@
-#include "web/frame/frame.h"
+#include "frame/frame.h"
 #include "assets/art/pixels.h"
-#include "web/frame/widget_paint.h"
-#include "web/frame/widget_sheet.h"
+#include "frame/widget_paint.h"
+#include "frame/widget_sheet.h"
 
 #include <algorithm>
 #include <string>
 #include <tuple>
 
-namespace pirunamo::web {
+namespace pirunamo::frame {
 namespace {
 
 // A picture box shows exactly its picture.
@@ -50,4 +50,4 @@ void Frame::paintWidgets(const BannerView& banner, const WidgetStates& widgets, 
                   widgets.outline->height);
 }
 
-}  // namespace pirunamo::web
+}  // namespace pirunamo::frame

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "layout/looks.h"
-#include "web/frame/text_sheet.h"
+#include "frame/text_sheet.h"
 
-namespace pirunamo::web::text {
+namespace pirunamo::frame::text {
 
 // The tables of one sheet: the one pirunamo-bake wrote, or the baker's own while it checks.
 struct Sheet {
@@ -48,4 +48,4 @@ bool paintText(const Sheet& sheet, Canvas canvas, const FontKey& font, std::stri
 bool paintJelly(const Sheet& sheet, Canvas canvas, std::string_view caption, int pixels, int x, int y,
                 layout::Rgb colour);
 
-}  // namespace pirunamo::web::text
+}  // namespace pirunamo::frame::text

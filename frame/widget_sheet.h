@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace pirunamo::web {
+namespace pirunamo::frame {
 
 struct Sheet {
   int16_t width = 0, height = 0;
@@ -53,4 +53,4 @@ struct WidgetSheets {
 
 extern const WidgetSheets kWidgetSheets;
 
-}  // namespace pirunamo::web
+}  // namespace pirunamo::frame

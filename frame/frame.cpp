@@ -1,10 +1,10 @@
-#include "web/frame/frame.h"
+#include "frame/frame.h"
 
 #include <algorithm>
 
-#include "web/frame/widget_sheet.h"
+#include "frame/widget_sheet.h"
 
-namespace pirunamo::web {
+namespace pirunamo::frame {
 
 void BannerView::scroll(int32_t chars, int32_t lines) {
   const WidgetSheets& s = kWidgetSheets;
@@ -20,4 +20,4 @@ void Frame::paint(const BannerView& banner, const WidgetStates& widgets, std::sp
   paintWidgets(banner, widgets, rgba);
 }
 
-}  // namespace pirunamo::web
+}  // namespace pirunamo::frame

@@ -1,8 +1,8 @@
-#include "web/frame/widget_paint.h"
+#include "frame/widget_paint.h"
 
 #include <algorithm>
 
-namespace pirunamo::web {
+namespace pirunamo::frame {
 namespace {
 
 Box whole(Canvas c) { return {0, 0, static_cast<int16_t>(c.width), static_cast<int16_t>(c.height)}; }
@@ -92,4 +92,4 @@ void invertOutline(Canvas canvas, const WidgetSheets& sheets, int x, int y, int 
     }
 }
 
-}  // namespace pirunamo::web
+}  // namespace pirunamo::frame

@@ -1,5 +1,5 @@
-// The page's session with no browser: what it records checks and replays to the same state, its
-// timers' pace, its keys and presses, its replays of good and bad recordings, and 終わる.
+// The session with no front end: what it records checks and replays to the same state, its timers'
+// pace, its keys and presses, its replays of good and bad recordings, and 終わる.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,10 +9,10 @@
 
 #include "play/check_run.h"
 #include "rules/system_seams.h"
-#include "web/page/session.h"
+#include "session/session.h"
 
 using namespace pirunamo;
-using web::Session;
+using Button = layout::WidgetStates::Button;
 
 namespace {
 
@@ -23,27 +23,51 @@ class FixedClock final : public Clock {
 
 nlohmann::json stateOf(const Session& s) { return nlohmann::json::parse(s.state()); }
 
-// A session with a fixed clock and seed, the cues and titles it gave noted.
+// A banner with nothing to show.
+class NoBanner final : public BannerScroll {
+ public:
+  void scroll(int32_t, int32_t) override {}
+};
+
+// What a session's calls said: the cues, titles and lines, and how a replay ended.
+struct Heard {
+  std::vector<std::string> cues, titles, said;
+  std::string finalState;
+  void operator()(const Changes& c) {
+    if (!c.cue.empty()) cues.push_back(c.cue);
+    if (!c.title.empty()) titles.push_back(c.title);
+    said.insert(said.end(), c.said.begin(), c.said.end());
+    if (!c.finalState.empty()) finalState = c.finalState;
+  }
+};
+
+// A session with a fixed clock and seed, recorded into memory, started at 0.
 struct Fixture {
   FixedClock clock;
   SystemRandom random{7};
-  std::vector<std::string> cues, titles, said;
-  Session::Hooks hooks() {
-    return {[this](std::string_view f) { cues.emplace_back(f); }, [this](std::string_view t) { titles.emplace_back(t); },
-            [this](const std::string& l) { said.push_back(l); }};
-  }
-  Session game{clock, random, hooks(), 0};
+  NoBanner banner;
+  Heard heard;
+  Session game{Session::Play{clock, random, Session::Play::Record::InMemory}};
+  Fixture() { heard(game.start(0, banner)); }
 
+  // A replay of text started at now, its changes heard.
+  std::unique_ptr<Session> replay(const std::string& text, double now) {
+    auto s = std::make_unique<Session>(Session::PlayBack{"the recording", nullptr, text});
+    heard(s->start(now, banner));
+    return s;
+  }
   // Clicks at a pixel: pressed and released there.
   static void click(Session& s, double x, double y) {
-    s.pointerDown(x, y, 0);
-    s.pointerUp(x, y, 0);
+    s.pointerDown(x, y, MouseButton::Left);
+    s.pointerUp(x, y, MouseButton::Left);
   }
   // Runs the game's timers to ms, calling in every millisecond.
   static void runTo(Session& s, double& now, double ms) {
     for (; now < ms; now += 1) s.advance(now);
   }
 };
+
+constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right};
 
 constexpr double kRetryX = 244, kRetryY = 264, kQuitX = 344, kQuitY = 296;  // the buttons' centres
 
@@ -59,9 +83,9 @@ void playAtRandom(Session& s, double& now, uint32_t seed, int moves) {
       s.keyUp(keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(r)], what != 0);
     } else if (what < 9) {
       const double x = std::uniform_real_distribution(-5.0, 385.0)(r), y = std::uniform_real_distribution(-5.0, 330.0)(r);
-      s.pointerDown(x, y, what - 6);
+      s.pointerDown(x, y, kButtons[what - 6]);
       s.pointerMove(x + 3, y + 2);
-      s.pointerUp(x + 3, y + 2, what - 6);
+      s.pointerUp(x + 3, y + 2, kButtons[what - 6]);
     } else if (!s.field().Timer1.Enabled) {
       Fixture::click(s, kRetryX, kRetryY);
     }
@@ -81,18 +105,18 @@ TEST(Session, ARecordingChecksAndReplaysToTheStateItWasRecordedIn) {
     ASSERT_EQ(check.status, 0) << check.line << "\n" << text;
     ASSERT_FALSE(Session::check(text));
 
-    Session replay(text, "the recording", f.hooks(), now);
-    EXPECT_TRUE(replay.replaying());
+    const std::unique_ptr<Session> replay = f.replay(text, now);
+    EXPECT_TRUE(replay->replaying());
     // The player's own input runs nothing while it plays.
-    replay.keyUp("ArrowLeft", true);
-    Fixture::click(replay, 100, 100);
-    for (double t = now; !replay.replayEnded() && t < now + 3e6; t += 5) replay.advance(t);
-    ASSERT_TRUE(replay.replayEnded());
-    EXPECT_EQ(replay.replayStatus(), 0) << f.said.back();
-    EXPECT_EQ(stateOf(replay), stateOf(f.game)) << "seed " << seed;
-    EXPECT_EQ(nlohmann::json::parse(replay.finalState()), stateOf(f.game));
-    EXPECT_EQ(f.titles.front(), "replaying");
-    EXPECT_EQ(f.titles.back(), "replay ended as recorded");
+    replay->keyUp("ArrowLeft", true);
+    Fixture::click(*replay, 100, 100);
+    for (double t = now; !replay->replayEnded() && t < now + 3e6; t += 5) f.heard(replay->advance(t));
+    ASSERT_TRUE(replay->replayEnded());
+    EXPECT_EQ(replay->replayStatus(), Replay::AsRecorded) << f.heard.said.back();
+    EXPECT_EQ(stateOf(*replay), stateOf(f.game)) << "seed " << seed;
+    EXPECT_EQ(nlohmann::json::parse(f.heard.finalState), stateOf(f.game));
+    EXPECT_EQ(f.heard.titles.front(), "ピルナモ！ — replaying");
+    EXPECT_EQ(f.heard.titles.back(), "ピルナモ！ — replay ended as recorded");
   }
 }
 
@@ -106,22 +130,21 @@ TEST(Session, AReplayThatDepartsFromItsRecordingPlaysOnAndSaysWhere) {
   ASSERT_NE(at, std::string::npos);
   text.insert(at + 19, "1");
   ASSERT_FALSE(Session::check(text));  // a departure is no reason to refuse it
-  Session replay(text, "the recording", f.hooks(), now);
-  for (double t = now; !replay.replayEnded() && t < now + 3e6; t += 5) replay.advance(t);
-  EXPECT_EQ(replay.replayStatus(), Replay::Departed);
-  ASSERT_GE(f.titles.size(), 3u);
-  EXPECT_TRUE(f.titles[1].starts_with("replaying, departed from the recording at line ")) << f.titles[1];
-  EXPECT_EQ(f.titles.back(), "replay ended, departed from the recording");
-  EXPECT_TRUE(f.said.front().starts_with("the replay departs from the recording at line ")) << f.said.front();
+  const std::unique_ptr<Session> replay = f.replay(text, now);
+  for (double t = now; !replay->replayEnded() && t < now + 3e6; t += 5) f.heard(replay->advance(t));
+  EXPECT_EQ(replay->replayStatus(), Replay::Departed);
+  EXPECT_EQ(f.heard.titles.back(), "ピルナモ！ — replay ended, departed from the recording");
+  EXPECT_TRUE(f.heard.said.front().starts_with("the replay departs from the recording at line "))
+      << f.heard.said.front();
 }
 
 TEST(Session, TimersKeepTheirPaceAndAStallBringsOneLateTickOfEach) {
   Fixture f;
   std::vector<double> swims, swarms;
   auto at = [&](double now) {
-    const int ran = f.game.advance(now);
-    if (ran & Session::kSwim) swims.push_back(now);
-    if (ran & Session::kSwarm) swarms.push_back(now);
+    const int ran = f.game.advance(now).ticks;
+    if (ran & Changes::kSwim) swims.push_back(now);
+    if (ran & Changes::kSwarm) swarms.push_back(now);
   };
   for (double now = 0; now <= 100; now += 1) at(now);
   EXPECT_EQ(swims, (std::vector<double>{30, 60, 90}));
@@ -163,28 +186,28 @@ TEST(Session, PressesGoWhereTheLayoutSends) {
   double now = 0;
   // While a game plays the buttons are hidden: a press there is the window's own.
   Fixture::click(f.game, kQuitX, kQuitY);
-  EXPECT_FALSE(f.game.unloaded());
+  EXPECT_FALSE(f.game.ended());
   EXPECT_NE(f.game.recording().find("\npress 5160 4440\n"), std::string::npos);
   // The spear's box starts a drag that shows an outline where it would go, and runs nothing.
   const layout::PixelRect spear = layout::pxRect(f.game.field().Picture1[0].Left, f.game.field().Picture1[0].Top,
                                                  f.game.field().Picture1[0].Width, f.game.field().Picture1[0].Height);
   const std::string recorded = f.game.recording();
-  f.game.pointerDown(spear.x + 2, spear.y + 2, 0);
+  f.game.pointerDown(spear.x + 2, spear.y + 2, MouseButton::Left);
   f.game.pointerMove(spear.x + 12, spear.y - 8);
   ASSERT_TRUE(f.game.widgets().outline);
   EXPECT_EQ(f.game.widgets().outline->x, spear.x + 10);
   EXPECT_EQ(f.game.widgets().outline->y, spear.y - 10);
-  f.game.pointerUp(spear.x + 12, spear.y - 8, 0);
+  f.game.pointerUp(spear.x + 12, spear.y - 8, MouseButton::Left);
   EXPECT_FALSE(f.game.widgets().outline);
   EXPECT_EQ(f.game.recording(), recorded);
   // Once a game has ended: a press let go off もう一度 is no click, one let go on it starts a game.
   while (f.game.field().Timer1.Enabled) Fixture::runTo(f.game, now, now + 1000);
-  f.game.pointerDown(kRetryX, kRetryY, 0);
-  EXPECT_EQ(f.game.widgets().down, web::WidgetStates::Button::Retry);
-  f.game.pointerUp(kRetryX + 200, kRetryY, 0);
+  f.game.pointerDown(kRetryX, kRetryY, MouseButton::Left);
+  EXPECT_EQ(f.game.widgets().down, Button::Retry);
+  f.game.pointerUp(kRetryX + 200, kRetryY, MouseButton::Left);
   EXPECT_FALSE(f.game.field().Timer1.Enabled);
-  f.game.pointerDown(kRetryX, kRetryY, 2);  // the right button clicks nothing
-  f.game.pointerUp(kRetryX, kRetryY, 2);
+  f.game.pointerDown(kRetryX, kRetryY, MouseButton::Right);  // the right button clicks nothing
+  f.game.pointerUp(kRetryX, kRetryY, MouseButton::Right);
   EXPECT_FALSE(f.game.field().Timer1.Enabled);
   Fixture::click(f.game, kRetryX, kRetryY);
   EXPECT_TRUE(f.game.field().Timer1.Enabled);
@@ -195,7 +218,7 @@ TEST(Session, QuitEndsTheGameAndTheRecording) {
   double now = 0;
   while (f.game.field().Timer1.Enabled) Fixture::runTo(f.game, now, now + 1000);
   Fixture::click(f.game, kQuitX, kQuitY);
-  EXPECT_TRUE(f.game.unloaded());
+  EXPECT_TRUE(f.game.ended());
   EXPECT_EQ(f.game.nextDueMs(), std::numeric_limits<double>::infinity());
   const std::string text = f.game.recording();
   EXPECT_TRUE(text.ends_with("\nquit\n")) << text.substr(text.size() - 100);

@@ -1,11 +1,11 @@
 #include <algorithm>
 
 #include "assets/art/pixels.h"
-#include "web/frame/frame.h"
-#include "web/frame/text_paint.h"
-#include "web/frame/text_sheet.h"
+#include "frame/frame.h"
+#include "frame/text_paint.h"
+#include "frame/text_sheet.h"
 
-namespace pirunamo::web {
+namespace pirunamo::frame {
 namespace {
 
 const text::Sheet& sheet() {
@@ -77,4 +77,4 @@ void Frame::paintDrawn(std::span<uint8_t> rgba) const {
   }
 }
 
-}  // namespace pirunamo::web
+}  // namespace pirunamo::frame

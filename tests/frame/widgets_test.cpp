@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "layout/stacking.h"
-#include "web/frame/frame.h"
+#include "frame/frame.h"
 #include "window/banner.h"
 #include "window/picture_widget.h"
 #include "window/testing/window_fixture.h"
 
 using namespace pirunamo;
 using namespace pirunamo::window;
-using web::BannerView;
-using web::Frame;
-using web::WidgetStates;
+using frame::BannerView;
+using frame::Frame;
+using frame::WidgetStates;
 using Button = WidgetStates::Button;
 
 namespace {

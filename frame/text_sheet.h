@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace pirunamo::web::text {
+namespace pirunamo::frame::text {
 
 // A glyph's antialiased coverage, cropped to the pixels it touches: width * height alpha bytes, rows top
 // to bottom, from `at` in coverageBytes(). Its top-left lies dx, dy from the glyph's origin: the whole
@@ -88,4 +88,4 @@ int jellyLargest();
 std::span<const Bits> jellyBits();
 std::span<const uint8_t> glyphEdges();
 
-}  // namespace pirunamo::web::text
+}  // namespace pirunamo::frame::text
