@@ -93,6 +93,18 @@ int main(int argc, char** argv) {
   const pirunamo::app::PlayOptions& options = std::get<pirunamo::app::PlayOptions>(command);
   std::FILE* recording = nullptr;
   if (!options.replayFrom.empty() && !(recording = openRecording(options.replayFrom))) return 2;
+  // The game: played back from a recording, or played by the player, recorded or not.
+  std::unique_ptr<pirunamo::Session> session;
+  if (recording) {
+    try {
+      session = std::make_unique<pirunamo::Session>(pirunamo::Session::PlayBack{
+          pirunamo::shown(options.replayFrom, 4096), pirunamo::quotedPath(options.replayFrom),
+          std::make_unique<pirunamo::LineSource>(recording), {}});
+    } catch (const pirunamo::ScenarioError& e) {
+      cannotReplay(options.replayFrom, e);
+      return 2;
+    }
+  }
   std::optional<pirunamo::app::RecordTarget> recordTo;
   if (!options.recordTo.empty() && !(recordTo = pirunamo::app::RecordTarget::choose(options.recordTo)))
     return 2;
@@ -113,17 +125,7 @@ int main(int argc, char** argv) {
   pirunamo::SystemClock clock;
   pirunamo::SystemRandom random;
   pirunamo::sound::PulseCues sounds(QFile::encodeName(cueFolder()).toStdString());
-  // The game: played back from a recording, or played by the player, recorded or not.
-  std::unique_ptr<pirunamo::Session> session;
-  if (recording) {
-    try {
-      session = std::make_unique<pirunamo::Session>(pirunamo::Session::PlayBack{
-          pirunamo::shown(options.replayFrom, 4096), std::make_unique<pirunamo::LineSource>(recording), {}});
-    } catch (const pirunamo::ScenarioError& e) {
-      cannotReplay(options.replayFrom, e);
-      return 2;
-    }
-  } else {
+  if (!session) {
     pirunamo::Session::Play play{clock, random};
     if (recordTo) {
       play.record = pirunamo::Session::Play::Record::ToFile;

@@ -8,9 +8,9 @@
 
 namespace pirunamo {
 
-Replay::Replay(LineSource& lines, std::string name, SoundCues& sounds)
+Replay::Replay(LineSource& lines, std::string name, const std::string& sourceName, SoundCues& sounds)
     : name_(std::move(name)),
-      reader_(lines, ScenarioReader::Mode::Recording, name_),
+      reader_(lines, ScenarioReader::Mode::Recording, sourceName),
       playback_(reader_, seams),
       sounds_(sounds) {
   playback_.readToLoad();  // the front end's own Form_Load is the `load`

@@ -30,9 +30,10 @@ class Replay final : public HandlerLog, public SoundCues, public BannerScroll, p
   enum Status { AsRecorded = 0, Departed = 1, Stopped = 2 };
 
   // Reads what the recording sets before its `load` from lines, read from where they stand; name is
-  // how messages call the recording. Build the host's game on seams (clock, random source), this
-  // (cues, handler log), and run its own Form_Load as the `load`. Throws ScenarioError.
-  Replay(LineSource& lines, std::string name, SoundCues& sounds);
+  // how messages call the recording, sourceName how a failure to read it names it. Build the host's
+  // game on seams (clock, random source), this (cues, handler log), and run its own Form_Load as the
+  // `load`. Throws ScenarioError.
+  Replay(LineSource& lines, std::string name, const std::string& sourceName, SoundCues& sounds);
 
   // Plays the rest back through host; its time starts at the first advance().
   void start(Host& host);

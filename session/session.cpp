@@ -32,7 +32,8 @@ Session::Session(PlayBack how) : Session() {
     lines_ = std::make_unique<LineSource>(text_);
   }
   SoundCues& cues = *this;
-  replay_ = std::make_unique<Replay>(*lines_, std::move(how.name), cues);
+  const std::string fileName = how.fileName.empty() ? how.name : how.fileName;
+  replay_ = std::make_unique<Replay>(*lines_, std::move(how.name), fileName, cues);
 }
 
 Session::~Session() = default;

@@ -50,6 +50,7 @@ class Session final : private HandlerRun::Watcher, private Replay::Host, private
   // A recording played back at the timers' pace; the player's keys and presses run nothing meanwhile.
   struct PlayBack {
     std::string name;                   // how messages call it
+    std::string fileName;               // how a failure to read it names it: name when empty
     std::unique_ptr<LineSource> lines;  // read from where they stand, once, as the replay goes;
     std::string text;                   // or, with no lines, the whole recording, kept to read from
   };

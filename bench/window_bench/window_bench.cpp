@@ -123,18 +123,18 @@ int main(int argc, char** argv) {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
 
-  std::unique_ptr<QWidget> window;
   pirunamo::SystemClock clock;
   pirunamo::SystemRandom random;
   pirunamo::sound::PulseCues sounds(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+  std::unique_ptr<pirunamo::Session> session;
+  std::unique_ptr<QWidget> window;
   QTimer *swim = nullptr, *swarm = nullptr;
   pirunamo::window::FieldWindow* field = nullptr;
   if (game) {
     pirunamo::window::setUpApplication();
-    field = new pirunamo::window::FieldWindow(clock, random, sounds);
+    session = std::make_unique<pirunamo::Session>(pirunamo::Session::Play{clock, random});
+    field = new pirunamo::window::FieldWindow(*session, sounds);
     window.reset(field);
-    swim = field->findChild<QTimer*>(QStringLiteral("timMove"));
-    swarm = field->findChild<QTimer*>(QStringLiteral("Timer1"));
   } else {
     auto* empty = new EmptyWindow;
     if (std::string_view(argv[1]) == "text") {
@@ -149,8 +149,10 @@ int main(int argc, char** argv) {
   FrameCounter frames;
   window->installEventFilter(&frames);
   Periods swimPeriods, swarmPeriods;
-  QObject::connect(swim, &QTimer::timeout, [&] { swimPeriods.tick(); });
-  QObject::connect(swarm, &QTimer::timeout, [&] { swarmPeriods.tick(); });
+  if (swim) {
+    QObject::connect(swim, &QTimer::timeout, [&] { swimPeriods.tick(); });
+    QObject::connect(swarm, &QTimer::timeout, [&] { swarmPeriods.tick(); });
+  }
 
   double firstFrameMs = -1;
   pirunamo::window::afterFirstFrame(*window, [&] {
@@ -185,10 +187,13 @@ int main(int argc, char** argv) {
       }
       ++step;
     });
-    QObject::connect(swim, &QTimer::timeout, [&] {
+    field->onChanges = [&](const pirunamo::Changes& c) {
+      if (c.ticks & pirunamo::Changes::kSwarm) swarmPeriods.tick();
+      if (!(c.ticks & pirunamo::Changes::kSwim)) return;
+      swimPeriods.tick();
       for (pirunamo::Label& jelly : field->field().Label2)
         if (jelly.FontSize() > pirunamo::Points::whole(56)) jelly.setFontSize(pirunamo::Points::whole(8));
-    });
+    };
     player.start(400);
   }
 

@@ -53,7 +53,7 @@ const std::vector<State>& states() {
        [](ShownWindow& s) {
          spearToHand(s.f());
          jellyOnSpear(s.f(), 2);
-         s.w.runHandler({HandlerCall::Swim});
+         s.run({HandlerCall::Swim});
        },
        [](const Playfield& f) { return !f.Picture1[0].Visible && f.struck[2] == 1 && f.struck[1] == 0; }},
       {"won, with the time it took",
@@ -62,7 +62,7 @@ const std::vector<State>& states() {
          s.f().starttime.days -= static_cast<double>(took) / kSecondsPerDay;
          spearToHand(s.f());
          for (size_t i = 0; i < s.f().Label2.size(); ++i) jellyOnSpear(s.f(), i);
-         s.w.runHandler({HandlerCall::Swim});
+         s.run({HandlerCall::Swim});
        },
        [](const Playfield& f) { return ended(f, "人魚は救われました。", "12時間34分56秒"); }},
       {"lost, under a jellyfish",
@@ -70,7 +70,7 @@ const std::vector<State>& states() {
          Label& jelly = s.f().Label2[1];
          place(jelly, s.f().imgLurro.Left - 340, s.f().imgLurro.Top - 400);
          jelly.setFontSize(Points::whole(65));
-         s.w.runHandler({HandlerCall::Swarm});
+         s.run({HandlerCall::Swarm});
        },
        [](const Playfield& f) { return ended(f, "人魚は食われました。", "0時間0分0秒"); }},
       {"with jellyfish from the smallest size to the largest, some off the window's edges",

@@ -10,6 +10,7 @@
 #include "play/check_run.h"
 #include "rules/system_seams.h"
 #include "session/session.h"
+#include "support/play/no_banner.h"
 
 using namespace pirunamo;
 using Button = layout::WidgetStates::Button;
@@ -22,12 +23,6 @@ class FixedClock final : public Clock {
 };
 
 nlohmann::json stateOf(const Session& s) { return nlohmann::json::parse(s.state()); }
-
-// A banner with nothing to show.
-class NoBanner final : public BannerScroll {
- public:
-  void scroll(int32_t, int32_t) override {}
-};
 
 // What a session's calls said: the cues, titles and lines, and how a replay ended.
 struct Heard {
@@ -52,7 +47,7 @@ struct Fixture {
 
   // A replay of text started at now, its changes heard.
   std::unique_ptr<Session> replay(const std::string& text, double now) {
-    auto s = std::make_unique<Session>(Session::PlayBack{"the recording", nullptr, text});
+    auto s = std::make_unique<Session>(Session::PlayBack{"the recording", {}, nullptr, text});
     heard(s->start(now, banner));
     return s;
   }

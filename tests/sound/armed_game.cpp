@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   // The cues come from the folder given as the only argument, or from beside this program.
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath();
   sound::PulseCues sounds(QFile::encodeName(folder).toStdString());
-  window::FieldWindow field(clock, random, sounds);
+  Session session{Session::Play{clock, random}};
+  window::FieldWindow field(session, sounds);
   window::afterFirstFrame(field, [&] {
     sounds.start();
     std::printf("first frame\n");
@@ -60,9 +61,9 @@ int main(int argc, char** argv) {
   int holdTicks = 0;
   std::vector<double> periods;
   std::chrono::steady_clock::time_point last{};
-  QTimer* swim = field.findChild<QTimer*>(QStringLiteral("timMove"));
-  // Connected after the game's own handler, so this runs at the end of each swim tick.
-  QObject::connect(swim, &QTimer::timeout, [&] {
+  // At the end of each swim tick, once the window has shown it.
+  field.onChanges = [&](const Changes& c) {
+    if (!(c.ticks & Changes::kSwim)) return;
     const auto now = std::chrono::steady_clock::now();
     if (last != std::chrono::steady_clock::time_point{})
       periods.push_back(std::chrono::duration<double, std::milli>(now - last).count());
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     } else if (f.Picture1[0].Top < kSpearAtRest) {
       f.Picture1[0].Move(kSpearLeft, kSpearAtRest);  // out of her reach, so the hold ends here
     }
-  });
+  };
 
   QSocketNotifier orders(STDIN_FILENO, QSocketNotifier::Read);
   std::string pending;

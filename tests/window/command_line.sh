@@ -37,7 +37,9 @@ row 2 "pirunamo: cannot replay $dir/not_json.scn: line 4: the recorded state is 
 row 2 "pirunamo: cannot replay $dir/deep.scn: line 4: the recorded state is nested too deeply" --replay "$dir/deep.scn"
 printf 'draws 0.1\nload\ndump\n' >"$dir/good.scn"
 row 2 "pirunamo: no display to open the game window on (DISPLAY is not set)" --replay "$dir/good.scn"
-# A FIFO is read whole and checked before any window, after the wait for its writer is said.
+# A FIFO is read once, as it plays: what comes before its `load` is checked before any window, after
+# the wait for its writer is said; a device that never ends a line is refused within the reader's limit.
+row 2 "pirunamo: cannot replay /dev/zero: line 1: line longer than 1048576 bytes" --replay /dev/zero
 rm -f "$dir/game.fifo" && mkfifo "$dir/game.fifo"
 (sleep 0.5; cat "$dir/good.scn" >"$dir/game.fifo") &
 said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" --replay "$dir/game.fifo" 2>&1 >/dev/null)

@@ -12,6 +12,7 @@
 #include "assets/glyphs.h"
 #include "window/testing/window_fixture.h"
 #include "record/dump.h"
+#include "support/play/no_banner.h"
 #include "window/banner.h"
 #include "window/looks.h"
 
@@ -305,24 +306,35 @@ void FieldWindowTest::artStaysCrispAtDevicePixelRatioTwo() {
 
 // While a replay plays the game, the window's own timers, keys, presses and both buttons run nothing.
 void FieldWindowTest::aReplayRunsNothingThePlayerAsks() {
-  ShownWindow s;
-  s.w.game().make();  // the buttons are shown
-  s.f().timMove.Enabled = s.f().Timer1.Enabled = true;
-  s.w.startReplay();
-  QVERIFY(!s.w.findChild<QTimer*>(QStringLiteral("timMove"))->isActive());
-  QVERIFY(!s.w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
-  const std::string before = dumpJson(s.f(), {});
+  // A recording of a game that only loaded, played back: it ends at once and the field stays.
+  StillClock clock;
+  SystemRandom random{7};
+  QuietCues sounds;
+  NoBanner banner;
+  Session recorded{Session::Play{clock, random, Session::Play::Record::InMemory}};
+  recorded.start(0, banner);
+  Session replay{Session::PlayBack{"the recording", {}, nullptr, recorded.recording()}};
+  FieldWindow w(replay, sounds);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTRY_VERIFY(replay.replayEnded());
+  w.game().make();  // the buttons are shown
+  w.field().timMove.Enabled = w.field().Timer1.Enabled = true;
+  w.refresh();
+  QVERIFY(!w.findChild<QTimer*>(QStringLiteral("ticks"))->isActive());
+  const std::string before = dumpJson(w.field(), {});
 
-  s.press({340, 60});
-  s.release({340, 60});
-  s.keyUp(Qt::Key_Left, 1000);
-  s.keyUp(Qt::Key_Up, 2000);  // the held-back release of the one before comes out here
-  s.button(QString::fromStdString(s.f().cmdRetry.Caption))->click();
-  s.button(QString::fromStdString(s.f().cmdQuit.Caption))->click();
+  QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, {340, 60});
+  QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, {340, 60});
+  for (const int key : {Qt::Key_Left, Qt::Key_Up}) {
+    QTest::keyClick(w.windowHandle(), static_cast<Qt::Key>(key));
+    QTest::qWait(20);  // the held-back release comes out
+  }
+  for (QPushButton* b : w.findChildren<QPushButton*>()) b->click();
   QCoreApplication::processEvents();
 
-  QCOMPARE(dumpJson(s.f(), {}), before);
-  QVERIFY(s.w.isVisible());
+  QCOMPARE(dumpJson(w.field(), {}), before);
+  QVERIFY(w.isVisible());
 }
 
 // A random source that gives out after a few numbers, as a replay's would at the end of its draws.
@@ -342,12 +354,14 @@ void FieldWindowTest::aHandlerThatThrowsStopsTheGameInsteadOfReachingTheEventLoo
   StillClock clock;
   RunningDry random;
   QuietCues sounds;
-  FieldWindow w(clock, random, sounds);  // Form_Load takes what there is, and more
+  Session session{Session::Play{clock, random}};
+  FieldWindow w(session, sounds);  // Form_Load takes what there is, and more
   QVERIFY(w.failed());
   const std::string after = dumpJson(w.field(), {});
-  w.runHandler({HandlerCall::Swarm});  // nothing more runs
+  session.advance(1e6);  // nothing more runs
+  session.keyUp(int16_t{37}, int16_t{0});
   QCOMPARE(dumpJson(w.field(), {}), after);
-  QVERIFY(!w.findChild<QTimer*>(QStringLiteral("timMove"))->isActive());
+  QVERIFY(!w.findChild<QTimer*>(QStringLiteral("ticks"))->isActive());
 }
 
 void FieldWindowTest::buttonsPaintTheirWholeRectangle_data() {

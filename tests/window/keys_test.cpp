@@ -1,5 +1,6 @@
 // Key releases: the virtual-key codes Form_Keyup gets, key preview past the focus,
 // one release per held key, and the buttons' keyboard clicks.
+#include <QThread>
 #include "window/virtual_keys.h"
 #include "window/testing/window_fixture.h"
 
@@ -91,9 +92,13 @@ void KeysTest::releaseComesBeforeATickThatFollowsIt() {
   ShownWindow s;
   s.f().imgLurro.Move(3000, 1000);
   s.f().direction = Direction::Right;
+  s.f().timMove.Enabled = true;
+  s.w.refresh();
+  QTest::qWait(5);       // the timer's period starts
+  QThread::msleep(40);   // and its tick falls due
   s.keyUp(Qt::Key_Up, 100);
-  // The swim tick falls due before the release has been told from an auto-repeat.
-  QVERIFY(QMetaObject::invokeMethod(s.w.findChild<QTimer*>(QStringLiteral("timMove")), "timeout"));
+  // The overdue tick runs before the release has been told from an auto-repeat.
+  QCoreApplication::processEvents();
   QCOMPARE(s.f().imgLurro.Left, 3000.0);
   QCOMPARE(s.f().imgLurro.Top, 960.0);
 }

@@ -18,6 +18,7 @@
 #include "play/dispatch.h"
 #include "rules/game.h"
 #include "rules/system_seams.h"
+#include "support/play/no_banner.h"
 #include "support/play/random_player.h"
 #include "support/sound/quiet_cues.h"
 #include "app/record_target.h"
@@ -37,29 +38,23 @@ class MovingClock final : public Clock {
   long long reads_ = 0;
 };
 
-class NoBanner final : public BannerScroll {
- public:
-  void scroll(int32_t, int32_t) override {}
-};
-
 struct RecordedGame {
   explicit RecordedGame(const std::string& path)
       : recorder(RecordTarget::choose(path)->open(), clock, random, sounds) {
     game = std::make_unique<Game>(field, Seams{recorder, recorder, recorder, recorder.banner(banner)});
-    run({HandlerCall::Load}, [&] { game->Form_Load(); });
+    run({HandlerCall::Load});
   }
-  // As the window runs a handler.
-  template <class Fn>
-  void run(const HandlerCall& call, Fn fn) {
+  // As a session runs a handler.
+  void run(const HandlerCall& call) {
     recorder.begin();
-    fn();
+    dispatch(*game, call);
     recorder.ran(call, field);
   }
   // The random player's next handlers, the same every time.
   void play(int handlers) {
     for (int n = 0; n < handlers; ++n) {
       const HandlerCall call = player.next(field);
-      run(call, [&] { dispatch(*game, call); });
+      run(call);
     }
   }
 
@@ -126,7 +121,7 @@ TEST(Recorder, AQuitEndsTheFileAfterTheStateItLeaves) {
   {
     RecordedGame g(path);
     g.play(50);
-    g.run({HandlerCall::Quit}, [&] { g.game->cmdQuit_Click(); });
+    g.run({HandlerCall::Quit});
     g.recorder.finish(g.field);
   }
   const std::string text = readAll(path);

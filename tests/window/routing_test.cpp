@@ -16,15 +16,6 @@ using namespace pirunamo::window;
 
 namespace {
 
-// Counts the presses the window hands to Form_Mousedown.
-class FormPresses final : public HandlerLog {
- public:
-  BannerScroll& banner(BannerScroll& real) override { return real; }
-  void begin() override {}
-  void ran(const HandlerCall& call, const Playfield&) override { count += call.kind == HandlerCall::Press; }
-  int count = 0;
-};
-
 // The first widget that a mouse event of the given kind is delivered to.
 class FirstReceiver final : public QObject {
  public:
@@ -88,8 +79,13 @@ void RoutingTest::windowFollowsTheLayout_data() {
 
 void RoutingTest::windowFollowsTheLayout() {
   QFETCH(int, state);
-  FormPresses presses;
-  ShownWindow s(&presses);
+  ShownWindow s;
+  // The presses the window hands to the session that run Form_Mousedown: the only handler a press
+  // on the window runs, so the only one whose changes show.
+  struct {
+    int count = 0;
+  } presses;
+  s.w.onChanges = [&](const Changes& c) { presses.count += c.shown; };
   kStates[state].set(s.w.game(), s.f());
   s.w.refresh();
   const Playfield saved = s.f();
@@ -159,6 +155,7 @@ void RoutingTest::windowFollowsTheLayout() {
       if (presses.count > before) {
         s.f() = saved;
         s.w.refresh();
+        presses.count = before + 1;
       }
     }
 }

@@ -22,15 +22,15 @@ class StallTest : public QObject {
 
 void StallTest::aStoppedGameGoesOnWithOneTickOfEachTimer() {
   ScriptedGame game;
-  QTimer* swim = game.w.findChild<QTimer*>(QStringLiteral("timMove"));
-  QTimer* swarm = game.w.findChild<QTimer*>(QStringLiteral("Timer1"));
-  game.w.refresh();  // the window's own timers run from here
-  QVERIFY(swim->isActive() && swarm->isActive());
   QElapsedTimer clock;
   clock.start();
   std::vector<qint64> swims, swarms;
-  connect(swim, &QTimer::timeout, this, [&] { swims.push_back(clock.elapsed()); });
-  connect(swarm, &QTimer::timeout, this, [&] { swarms.push_back(clock.elapsed()); });
+  game.w.onChanges = [&](const pirunamo::Changes& c) {
+    if (c.ticks & pirunamo::Changes::kSwim) swims.push_back(clock.elapsed());
+    if (c.ticks & pirunamo::Changes::kSwarm) swarms.push_back(clock.elapsed());
+  };
+  game.w.refresh();  // the window's own timers run from here
+  QVERIFY(game.w.findChild<QTimer*>(QStringLiteral("ticks"))->isActive());
   QTest::qWait(300);  // the timers run at their pace for a while before the stop
 
   // A helper wakes the program two seconds after it has stopped itself.
@@ -59,8 +59,9 @@ void StallTest::aStoppedGameGoesOnWithOneTickOfEachTimer() {
            qPrintable(QString::number(after(swarms, wokeAt, wokeAt + 100))));
   QVERIFY(after(swims, wokeAt, wokeAt + 100) >= 1);
 
-  swim->stop();
-  swarm->stop();
+  game.w.onChanges = nullptr;
+  game.w.field().timMove.Enabled = game.w.field().Timer1.Enabled = false;
+  game.w.refresh();
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   QCOMPARE(game.screen(), game.freshRender());

@@ -104,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* page_replay(const char* bytes, int size, const 
   std::string text(bytes, static_cast<size_t>(size));
   std::unique_ptr<Session> replay;
   try {
-    replay = std::make_unique<Session>(Session::PlayBack{name, nullptr, text});
+    replay = std::make_unique<Session>(Session::PlayBack{name, {}, nullptr, text});
   } catch (const pirunamo::ScenarioError& e) {
     return give(Json{{"error", e.text()}}.dump());
   }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "play/dispatch.h"
 #include "rules/system_seams.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
@@ -35,6 +36,11 @@ struct ShownWindow {
     stopTimers();
   }
   Playfield& f() { return w.field(); }
+  // Runs a handler by hand, as a tick or the player would, and shows what it did.
+  void run(const HandlerCall& call) {
+    dispatch(w.game(), call);
+    w.refresh();
+  }
   QWindow* handle() { return w.windowHandle(); }
 
   // Ticks are run by hand in the tests.
