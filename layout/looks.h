@@ -33,8 +33,7 @@ constexpr Rgb kCreditRed{255, 0, 0};
 constexpr Rgb kRetryFace{192, 192, 192};
 constexpr Rgb kMaskWhite{255, 255, 255};
 
-// The credit line's contact address.
-constexpr std::string_view kContactAddress = "ronvi@example.org";
+// The credit line's tip: its contact address.
 constexpr std::string_view kCreditTip = "mailto:ronvi@example.org";
 
 constexpr std::string_view kMermaidTip = "矢印キー（←↑→↓）で方向替え。（テンキーも可）";
@@ -52,7 +51,6 @@ constexpr JellyLook kJellyLooks[5] = {
 
 // Font names as the layout gives them; each front end maps them to faces it has.
 constexpr std::string_view kGothic = "ＭＳ Ｐゴシック";
-constexpr std::string_view kGothicLatin = "MS PGothic";  // the same face's other name
 constexpr std::string_view kTimes = "Times New Roman";
 constexpr int kDefaultFontPixels = 12;  // 9 pt at 96 dpi; sizes are pixels at 96 dpi (0.75 pt to the pixel)
 

@@ -1,7 +1,6 @@
 #include "play/check_run.h"
 
 #include <memory>
-#include <ostream>
 
 #include "play/playback.h"
 #include "record/check.h"
@@ -46,12 +45,6 @@ CheckOutcome checkOutcome(LineSource& lines, const std::string& sourceName) {
   if (target.checked == 0)
     return {2, "no recorded state to check (a `dump` line followed by a `# {...}` comment)", true};
   return {0, "the replay agrees with all " + std::to_string(target.checked) + " recorded states", true};
-}
-
-int checkRecording(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName) {
-  const CheckOutcome o = checkOutcome(lines, sourceName);
-  (o.status == 0 ? out : err) << (o.aboutTheFile ? "pirunamo-sim: " : "") << o.line << '\n';
-  return o.status;
 }
 
 std::optional<ScenarioError> replayable(LineSource& lines, const std::string& sourceName) {

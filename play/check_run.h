@@ -18,10 +18,6 @@ struct CheckOutcome {
 };
 CheckOutcome checkOutcome(LineSource& lines, const std::string& sourceName);
 
-// The check as pirunamo-sim prints it. Returns the exit status: 0 when every recorded state agrees, 1 at the first that differs (named on
-// err with its line and field), 2 when the file cannot be replayed or records no state.
-int checkRecording(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName);
-
 // Runs a whole recording through a game of its own without comparing states, as --replay does
 // before it opens the window: nothing when it plays to its end, or why not.
 std::optional<ScenarioError> replayable(LineSource& lines, const std::string& sourceName);

@@ -5,7 +5,6 @@
 #include <new>
 #include <string_view>
 
-#include "play/check_run.h"
 #include "record/text.h"
 #include "sim/scenario_run.h"
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 
+#include "play/check_run.h"
 #include "play/playback.h"
 #include "record/dump.h"
 #include "record/scenario.h"
@@ -64,6 +65,12 @@ int runScenario(LineSource& lines, std::ostream& out, std::ostream& err, const s
   }
   err << "pirunamo-sim: cannot write the dumps to standard output\n";
   return 2;
+}
+
+int checkRecording(LineSource& lines, std::ostream& out, std::ostream& err, const std::string& sourceName) {
+  const CheckOutcome o = checkOutcome(lines, sourceName);
+  (o.status == 0 ? out : err) << (o.aboutTheFile ? "pirunamo-sim: " : "") << o.line << '\n';
+  return o.status;
 }
 
 }  // namespace pirunamo

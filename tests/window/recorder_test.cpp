@@ -14,15 +14,14 @@
 #include <sstream>
 #include <thread>
 
-#include "play/check_run.h"
 #include "play/dispatch.h"
 #include "rules/game.h"
 #include "rules/system_seams.h"
+#include "sim/scenario_run.h"
 #include "support/play/no_banner.h"
 #include "support/play/random_player.h"
 #include "support/sound/quiet_cues.h"
 #include "app/record_target.h"
-#include "play/check_run.h"
 
 using namespace pirunamo;
 using namespace pirunamo::app;
