@@ -1,6 +1,6 @@
 // Any bytes through the reader that pirunamo-sim, --check and --replay share: as a scenario, as a
 // recording checked against the states written in it, and as a recording played back at the
-// timers' pace through the same playback and dispatch as the window's replay.
+// timers' pace through the session's replay, as every front end plays one.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "play/check_run.h"
-#include "play/dispatch.h"
-#include "play/playback.h"
-#include "record/check.h"
+#include "session/session.h"
 #include "sim/scenario_run.h"
+#include "support/play/no_banner.h"
 
 namespace {
 
@@ -37,33 +35,13 @@ bool asksTooManyTicks(std::string_view text) {
   return false;
 }
 
-// The window as a replay drives it: each handler through dispatch(), each dump held to its state.
-class WindowLike final : public pirunamo::Playback::Target {
- public:
-  explicit WindowLike(pirunamo::ScriptedSeams& seams) : seams_(seams) {
-    game_ = std::make_unique<pirunamo::Game>(field_, seams_.seams());
-  }
-  void run(const pirunamo::HandlerCall& call) override { dispatch(*game_, call); }
-  const pirunamo::Playfield& field() const override { return field_; }
-  void dump(const pirunamo::Command& c) override { (void)departure(c, field_, seams_); }
-
- private:
-  pirunamo::ScriptedSeams& seams_;
-  pirunamo::Playfield field_;
-  std::unique_ptr<pirunamo::Game> game_;
-};
-
+// The replay every front end plays: the session's, advanced as a front end's clock would.
 void replayPaced(std::string_view text) {
-  pirunamo::LineSource lines(text);
-  pirunamo::ScenarioReader reader(lines, pirunamo::ScenarioReader::Mode::Recording, "the input");
-  pirunamo::ScriptedSeams seams;
-  pirunamo::Playback playback(reader, seams);
+  pirunamo::NoBanner banner;
   try {
-    if (!playback.readToLoad()) return;
-    WindowLike window(seams);  // built after what comes before `load`, as the window is
-    playback.load(window);
-    for (double ms = 0; playback.advance(ms, window); ms += 17) {
-    }
+    pirunamo::Session replay(pirunamo::Session::PlayBack{"the input", {}, nullptr, std::string(text)});
+    replay.start(0, banner);
+    for (double ms = 0; !replay.replayEnded() && !replay.failed(); ms += 17) replay.advance(ms);
   } catch (const pirunamo::ScenarioError&) {
   }
 }

@@ -155,6 +155,20 @@ TEST(Session, TimersKeepTheirPaceAndAStallBringsOneLateTickOfEach) {
   EXPECT_EQ(swarms, (std::vector<double>{5000}));
 }
 
+TEST(Session, ATimerEnabledBetweenTicksStartsItsPeriodAtTheNextAdvance) {
+  Fixture f;
+  double now = 0;
+  while (f.game.field().Timer1.Enabled) Fixture::runTo(f.game, now, now + 1000);
+  EXPECT_EQ(f.game.nextDueMs(), std::numeric_limits<double>::infinity());
+  Fixture::click(f.game, kRetryX, kRetryY);  // long after the last tick: もう一度 enables both timers
+  EXPECT_LT(f.game.nextDueMs(), now);         // the front end calls at once
+  now += 60000;
+  EXPECT_EQ(f.game.advance(now).ticks, 0);  // no tick for the time the game stood still
+  EXPECT_EQ(f.game.nextDueMs(), now + 30);
+  EXPECT_EQ(f.game.advance(now + 30).ticks, Changes::kSwim);
+  EXPECT_EQ(f.game.advance(now + 50).ticks, Changes::kSwarm);
+}
+
 TEST(Session, KeysOfTheTableSteerOnRelease) {
   struct Case {
     const char* code;

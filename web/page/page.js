@@ -151,7 +151,7 @@
   function schedule() {
     clearTimeout(timer);
     const due = M._page_next_due();
-    if (!Number.isFinite(due)) return;
+    if (due === Infinity) return;  // nothing falls due; a time already past is called at once
     // Never early: a tick falls due at its time, and the timers keep their phase from there.
     timer = setTimeout(tick, Math.max(0, Math.ceil(due - performance.now())));
   }
