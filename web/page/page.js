@@ -4,7 +4,8 @@
 (() => {
   const canvas = document.getElementById('canvas');
   const context = canvas.getContext('2d');
-  // The field's size, the window's title and the cues' names, as the module gives them.
+  // The field's size, the window's title and the cues' names, as the module gives them; until it has
+  // loaded, the canvas keeps the size the page lays it out at.
   let facts = {width: canvas.width, height: canvas.height, title: document.title, cues: []};
   let image = null;
   const tip = document.getElementById('tip');
