@@ -81,21 +81,25 @@ def site_with(cues):
 def open_tapped(url):
     """The page with sound started by a key and the tap on its output."""
     page = Page(url)
-    page.key("KeyI")  # a gesture: the page may start its sound
-    failed = page.run_async(
-        "(async () => {"
-        "  const out = pirunamo.audioOutput; const ctx = out.context;"
-        "  await ctx.resume();"
-        "  await ctx.audioWorklet.addModule(URL.createObjectURL("
-        "      new Blob([arguments[0]], {type: 'application/javascript'})));"
-        "  const tap = new AudioWorkletNode(ctx, 'tap');"
-        "  window.heard = []; tap.port.onmessage = e => window.heard.push(e.data);"
-        "  const quiet = ctx.createGain(); quiet.gain.value = 0;"
-        "  out.connect(tap); tap.connect(quiet); quiet.connect(ctx.destination);"
-        "  window.heardRate = ctx.sampleRate;"
-        "})().then(() => done(null), e => done(String(e)))", TAP)
-    if failed:
-        fail(f"the tap did not start: {failed}")
+    try:
+        page.key("KeyI")  # a gesture: the page may start its sound
+        failed = page.run_async(
+            "(async () => {"
+            "  const out = pirunamo.audioOutput; const ctx = out.context;"
+            "  await ctx.resume();"
+            "  await ctx.audioWorklet.addModule(URL.createObjectURL("
+            "      new Blob([arguments[0]], {type: 'application/javascript'})));"
+            "  const tap = new AudioWorkletNode(ctx, 'tap');"
+            "  window.heard = []; tap.port.onmessage = e => window.heard.push(e.data);"
+            "  const quiet = ctx.createGain(); quiet.gain.value = 0;"
+            "  out.connect(tap); tap.connect(quiet); quiet.connect(ctx.destination);"
+            "  window.heardRate = ctx.sampleRate;"
+            "})().then(() => done(null), e => done(String(e)))", TAP)
+        if failed:
+            fail(f"the tap did not start: {failed}")
+    except BaseException:
+        page.close()
+        raise
     return page
 
 
@@ -185,13 +189,10 @@ def pick_up(page, again, deadline):
 def last_pick_ups(url, again, deadline, what):
     """What the page sent out for a pick-up and `again` more, as it dies away: samples, rate and
     the last burst's (start, end)."""
-    page = open_tapped(url)
-    try:
+    with open_tapped(url) as page:
         pick_up(page, again, deadline)
         time.sleep(1.0)
         samples, rate = heard(page)
-    finally:
-        page.close()
     spans = bursts(samples, rate)
     if not spans:
         fail(f"nothing was heard for {what}")
@@ -215,8 +216,7 @@ def restarts_then_whole(url, deadline):
 
 
 def strike_heard(url, deadline):
-    page = open_tapped(url)
-    try:
+    with open_tapped(url) as page:
         struck = None
         while time.monotonic() < deadline:
             state = page.state()
@@ -234,8 +234,6 @@ def strike_heard(url, deadline):
             fail("no jellyfish was struck in time")
         time.sleep(0.5)
         samples, rate = heard(page)
-    finally:
-        page.close()
     step = rate // 100
     found = any(near(pitch(samples[at:at + step], rate), KURAGE[0]) and abs(samples[at]) < 1
                 and max(abs(v) for v in samples[at:at + step]) > 0.1
@@ -261,12 +259,11 @@ def main():
                        "kurage.wav": [(KURAGE[0], BODY_MS), (KURAGE[1], END_MS)]})
     bad = site_with({"ei.wav": b"RIFF\x10\x00\x00\x00WAVEjunkjunkjunk"})
     for folder, checks in ((tones, (restarts_then_whole, strike_heard)), (bad, (beep_for_bad_file,))):
-        site = Site(folder)
         try:
-            for check in checks:
-                check(site.url, deadline)
+            with Site(folder) as site:
+                for check in checks:
+                    check(site.url, deadline)
         finally:
-            site.close()
             shutil.rmtree(folder, ignore_errors=True)
 
 

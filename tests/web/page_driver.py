@@ -1,9 +1,15 @@
 """The page as the browser tests drive it: the site served from its folder on 127.0.0.1, opened in
 headless Chromium through chromedriver, with keys and presses sent as the browser's own input events
-(so they count as the player's gestures) and the page API within reach."""
+(so they count as the player's gestures) and the page API within reach. Both are context managers,
+and whatever they start ends with the test: closed on the way out, at exit, on SIGTERM, and killed by
+the kernel if the test process dies first."""
+import atexit
 import base64
+import ctypes
 import json
+import os
 import re
+import signal
 import subprocess
 import sys
 
@@ -19,23 +25,45 @@ KEYS = {
 }
 
 
+PR_SET_PDEATHSIG = 1
+
+
+def dies_with_test():
+    """Run in a child before it starts: the kernel kills it when the test process ends, however that ends."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+# A test stopped by SIGTERM unwinds, saying so, so that its servers and browsers close.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"{os.path.basename(sys.argv[0])}: stopped by SIGTERM"))
+
+
 class Site:
     """python3 -m http.server on a free port of 127.0.0.1, serving folder."""
 
     def __init__(self, folder):
         self.server = subprocess.Popen(
             [sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, preexec_fn=dies_with_test)
+        atexit.register(self.close)
         line = self.server.stdout.readline()
         found = re.search(r"port (\d+)", line)
         if not found:
-            self.server.kill()
+            self.close()
             raise RuntimeError(f"the static server did not start: {line!r}")
         self.url = f"http://127.0.0.1:{found.group(1)}/"
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
     def close(self):
-        self.server.kill()
+        atexit.unregister(self.close)
+        if self.server.poll() is None:
+            self.server.kill()
         self.server.wait()
+        self.server.stdout.close()
 
 
 class Page:
@@ -44,18 +72,30 @@ class Page:
     def __init__(self, url, width=480, height=480, ready="pirunamo.ready"):
         """ready: an expression for a promise that settles once the page is ready."""
         options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
+        options.binary_location = os.path.join(os.path.dirname(os.path.abspath(__file__)), "chromium.sh")
         for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                     "--disable-background-networking", "--no-first-run", "--mute-audio",
                     f"--window-size={width},{height}"):
             options.add_argument(arg)
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        self.driver.set_script_timeout(120)
-        self.driver.get(url)
-        failed = self.run_async(f"({ready}).then(() => done(null), e => done(String(e)))")
+        service = Service("/usr/bin/chromedriver", popen_kw={"preexec_fn": dies_with_test})
+        self.driver = webdriver.Chrome(service=service, options=options)
+        atexit.register(self.close)
+        try:
+            self.driver.set_script_timeout(120)
+            self.driver.get(url)
+            failed = self.run_async(f"({ready}).then(() => done(null), e => done(String(e)))")
+        except BaseException:
+            self.close()
+            raise
         if failed:
             self.close()
             raise RuntimeError(f"the page at {url} did not get ready: {failed}")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
 
     def run(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -105,4 +145,8 @@ class Page:
         return base64.b64decode(data)
 
     def close(self):
-        self.driver.quit()
+        """Quits the browser and its driver; closing again does nothing."""
+        atexit.unregister(self.close)
+        if self.driver is not None:
+            driver, self.driver = self.driver, None
+            driver.quit()

@@ -96,9 +96,7 @@ def play_one(page, deadline):
 def main():
     site_dir, sim = sys.argv[1:3]
     minutes = float(sys.argv[3]) if len(sys.argv) > 3 else 4
-    site = Site(site_dir)
-    page = Page(site.url)
-    try:
+    with Site(site_dir) as site, Page(site.url) as page:
         if page.run("return document.title") != "ピルナモ！":
             fail(f"the page's title is {page.run('return document.title')!r}")
         # Keys from each part of the key table reach Form_Keyup with the desktop's key codes (the
@@ -146,9 +144,6 @@ def main():
                 "clickCount": 1})
         if not page.state()["Timer1"]["Enabled"] or page.run("return !document.querySelector('#ended').hidden"):
             fail("the ended screen's button did not start a new game")
-    finally:
-        page.close()
-        site.close()
 
 
 if __name__ == "__main__":

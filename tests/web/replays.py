@@ -86,9 +86,7 @@ def open_file(page, path):
 def main():
     path, text, recorded = desktop_recording()
     print(f"replays.py: the desktop recorded {len(text.splitlines())} lines")
-    site = Site(site_dir)
-    page = Page(site.url)
-    try:
+    with Site(site_dir) as site, Page(site.url) as page:
         final = page.run_async("pirunamo.replay(arguments[0]).then(s => done(s), e => done('rejected: ' + e))", text)
         if final.startswith("rejected"):
             fail(f"the page would not replay the desktop recording: {final}")
@@ -127,9 +125,6 @@ def main():
         if not after["timMove"]["Enabled"] or after["imgLurro"] == before["imgLurro"] or after["direction"] != 8:
             fail("the page did not play a new game after the bad files")
         print("replays.py: a new game plays after them")
-    finally:
-        page.close()
-        site.close()
 
 
 main()

@@ -75,15 +75,13 @@ def compare(name, recording, canvas):
 
 
 def main():
-    site = Site(site_dir)
     deadline = time.monotonic() + minutes * 60
     shots = {}
-    try:
+    with Site(site_dir) as site:
         while not {"won", "lost"} <= shots.keys():
             if time.monotonic() > deadline:
                 sys.exit(f"same_pixels.py: no win and loss in time; have {sorted(shots)}")
-            page = Page(site.url)
-            try:
+            with Page(site.url) as page:
                 if "start" not in shots:
                     shots["start"] = capture(page)
                 began = time.monotonic()
@@ -102,10 +100,6 @@ def main():
                     steer(page, state)
                     drop_spear(page, state)
                     time.sleep(0.03)
-            finally:
-                page.close()
-    finally:
-        site.close()
     differ = sum(compare(name.replace(" ", "_"), *shot) for name, shot in shots.items())
     if differ:
         sys.exit(f"same_pixels.py: the page and the window differ; pictures in {folder}")
