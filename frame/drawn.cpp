@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "assets/art/pixels.h"
+#include "art/pixels.h"
 #include "frame/frame.h"
 #include "frame/text_paint.h"
 #include "frame/text_sheet.h"

@@ -1,5 +1,5 @@
 #include "frame/frame.h"
-#include "assets/art/pixels.h"
+#include "art/pixels.h"
 #include "frame/widget_paint.h"
 #include "frame/widget_sheet.h"
 

@@ -3,7 +3,8 @@
 # simulator and the sound files once more under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # fuzz targets (clang) for a short, fixed number of runs each, and the core with pirunamo-sim built
 # for the browser (run under Node) and for Windows (run under Wine) on the simulator's scenarios, and
-# the page itself in headless Chromium, beside the desktop window where they must agree.
+# the page itself in headless Chromium, beside the desktop window where they must agree (the plain
+# build makes the page for them with the web preset's settings).
 # The tests start the display and sound servers they need themselves. Then the Debian package is
 # built, checked with lintian and the desktop validators, installed, played and removed.
 set -euo pipefail
@@ -17,9 +18,6 @@ for preset in default asan fuzz wasm windows; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-
-# The page, from the default build's baked sheets and the wasm build: what the browser tests load.
-PIRUNAMO_SKIP_DEPS=1 scripts/web.sh build
 
 # The Debian package: built and checked, then installed, played and removed again (needs root).
 PIRUNAMO_SKIP_DEPS=1 scripts/package.sh

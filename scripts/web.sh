@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the page and serves it.
-#   web.sh build   the default build's baked sheets, then the site in build-web/site
+#   web.sh build   the site, in build-web/site (the web preset)
 #   web.sh serve   serves build-web/site on http://127.0.0.1:8080/
 #   web.sh         both
 # Installs what is missing first, unless PIRUNAMO_SKIP_DEPS=1.
@@ -9,11 +9,8 @@ cd "$(dirname "$0")/.."
 
 build() {
   if [ "${PIRUNAMO_SKIP_DEPS:-0}" != 1 ]; then scripts/install-deps.sh --if-missing; fi
-  export NODE_PATH=/usr/share/nodejs
-  cmake --preset default >/dev/null
-  cmake --build --preset default --target frame_sheets
   cmake --preset web >/dev/null
-  cmake --build --preset web --target site
+  cmake --build --preset web
 }
 
 serve() {

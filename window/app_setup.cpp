@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "assets/assets.h"
-#include "assets/glyphs.h"
+#include "window/art/glyphs.h"
+#include "window/art/images.h"
 #include "window/button_style.h"
 #include "window/looks.h"
 

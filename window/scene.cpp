@@ -1,7 +1,7 @@
 #include "window/scene.h"
 
-#include "assets/assets.h"
-#include "assets/glyphs.h"
+#include "window/art/glyphs.h"
+#include "window/art/images.h"
 #include "window/looks.h"
 
 namespace pirunamo::window {

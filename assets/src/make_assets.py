@@ -51,7 +51,7 @@ def drawn():
     yield "mermaid_armed", sprite(mermaid.armed()), None
 
 
-# The turns, named as assets/art/pictures.h names them.
+# The turns, named as art/pictures.h names them.
 TURNS = {
     "Mirror": lambda c: c.mirrored(),
     "Flip": lambda c: c.flipped(),

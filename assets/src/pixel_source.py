@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the pixels of picture files as C++ source for assets/art/pixels.h, as the build runs:
+"""Writes the pixels of picture files as C++ source for art/pixels.h, as the build runs:
 
   pixel_source.py OUT.cpp PICTURE.png...
 
@@ -20,8 +20,8 @@ def literal(data, per_line=32):
 
 
 def source(paths):
-    out = ["// Made at build time by assets/src/pixel_source.py from the picture files; see assets/art/pixels.h.",
-           '#include "assets/art/pixels.h"', "", "namespace pirunamo::art {", "namespace {", ""]
+    out = ["// Made at build time by assets/src/pixel_source.py from the picture files; see art/pixels.h.",
+           '#include "art/pixels.h"', "", "namespace pirunamo::art {", "namespace {", ""]
     table = []
     for i, path in enumerate(sorted(paths, key=os.path.basename)):
         w, h, _, rgba = png.read(open(path, "rb").read())

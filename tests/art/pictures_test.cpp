@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/art/pictures.h"
-#include "assets/art/pixels.h"
+#include "art/pictures.h"
+#include "art/pixels.h"
 #include "rules/picture.h"
 #include "rules/playfield.h"
 

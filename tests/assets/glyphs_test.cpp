@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QRawFont>
 
-#include "assets/assets.h"
+#include "window/art/images.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include "assets/assets.h"
+#include "window/art/images.h"
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

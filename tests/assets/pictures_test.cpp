@@ -3,9 +3,9 @@
 #include <QImage>
 #include <cstring>
 
-#include "assets/art/pictures.h"
-#include "assets/art/pixels.h"
-#include "assets/assets.h"
+#include "art/pictures.h"
+#include "art/pixels.h"
+#include "window/art/images.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
-# The page in headless Chromium, served from the built site (bash scripts/web.sh build), beside the
-# desktop game on the tests' display where a test compares the two.
-set(PIRUNAMO_WEB_SITE ${PROJECT_SOURCE_DIR}/build-web/site CACHE PATH "the built site the browser tests load")
+# The page in headless Chromium, served from the site this build made through the web preset
+# (web/CMakeLists.txt), beside the desktop game on the tests' display where a test compares the two.
+include(ExternalProject)
+ExternalProject_Get_Property(web_site BINARY_DIR)
+set(PIRUNAMO_WEB_SITE ${BINARY_DIR}/site)
 set(_web ${CMAKE_CURRENT_LIST_DIR})
 
 add_test(NAME web.played_game COMMAND ${PIRUNAMO_PYTHON} ${_web}/played_game.py ${PIRUNAMO_WEB_SITE}

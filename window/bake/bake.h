@@ -1,12 +1,16 @@
-// The two halves of pirunamo-bake: each draws its part with Qt and writes it as C++ source.
+// The two halves of pirunamo-bake: each draws its part with Qt and gives it as C++ source.
 #pragma once
 
-#include <filesystem>
+#include <optional>
+#include <string>
 
 namespace pirunamo::bake {
 
-// Each writes its file into folder and returns false, with a line on stderr, when a check fails.
-bool bakeText(const std::filesystem::path& folder);     // text_sheets.cpp
-bool bakeWidgets(const std::filesystem::path& folder);  // widget_sheets.cpp
+// How the sheets in frame/sheets/ are baked again, as their first line and the check's message say.
+inline constexpr const char* kRegenerate = "cmake --build build --target bake_sheets";
+
+// Each gives its file's text, or nothing, with a line on stderr, when a check against Qt's drawing fails.
+std::optional<std::string> bakeText();     // text_sheets.cpp
+std::optional<std::string> bakeWidgets();  // widget_sheets.cpp
 
 }  // namespace pirunamo::bake

@@ -12,19 +12,19 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "assets/glyphs.h"
 #include "bake.h"
+#include "frame/text_paint.h"
 #include "layout/stacking.h"
 #include "rules/clock_time.h"
 #include "rules/playfield.h"
-#include "frame/text_paint.h"
+#include "window/art/glyphs.h"
 #include "window/looks.h"
 
 namespace pirunamo::bake {
@@ -375,8 +375,9 @@ std::string boxes(const std::vector<Box>& all) {
 }
 
 void TextBaker::write(std::ostream& out) const {
-  out << "// Made by pirunamo-bake at build time: the labels' texts as the window's Qt draws them.\n"
-         "#include <string_view>\n\n"
+  out << "// The labels' texts as the window's Qt draws them, baked by pirunamo-bake; regenerate with `"
+      << kRegenerate << "`.\n";
+  out << "#include <string_view>\n\n"
          "#include \"frame/text_sheet.h\"\n\n"
          "namespace pirunamo::frame::text {\n"
          "namespace {\n\n"
@@ -480,7 +481,7 @@ void checkJellies(const text::Sheet& sheet, const layout::DrawnObject& o) {
 
 }  // namespace
 
-bool bakeText(const std::filesystem::path& folder) {
+std::optional<std::string> bakeText() {
   try {
     Playfield field;
     const Label credit = layout::creditLine();
@@ -510,14 +511,12 @@ bool bakeText(const std::filesystem::path& folder) {
     for (const std::string& t : times) checkCaption(sheet, time, t, seed++);
     checkJellies(sheet, jelly);
 
-    std::ofstream out(folder / "text_sheets.cpp");
+    std::ostringstream out;
     baker.write(out);
-    out.close();
-    if (!out) throw BakeError("cannot write " + (folder / "text_sheets.cpp").string());
-    return true;
+    return std::move(out).str();
   } catch (const BakeError& e) {
     std::fprintf(stderr, "pirunamo-bake: the text sheet: %s\n", e.what());
-    return false;
+    return std::nullopt;
   }
 }
 

@@ -1,22 +1,26 @@
 // The widgets' sheets, drawn by the real window's widgets in each state they show, and each state
 // painted back from them as the frame paints it and compared with Qt's drawing, pixel for pixel.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTest>
+#include <QThread>
+#include <QWindow>
 #include <cstdio>
-#include <fstream>
+#include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bake.h"
 #include "frame/widget_paint.h"
+#include "rules/system_seams.h"
+#include "session/session.h"
 #include "window/banner.h"
 #include "window/field_window.h"
 #include "window/picture_widget.h"
-#include "window/testing/window_fixture.h"
 
 namespace pirunamo::bake {
 namespace {
@@ -114,9 +118,53 @@ void writeSheets(std::ostream& out, const std::vector<Sheet>& v, const char* nam
   out << "};\n";
 }
 
+// A clock that stands still and cues that play nothing: the window shows the same game every bake.
+class StillClock final : public Clock {
+ public:
+  OleDate now() override { return OleDate{45000.5}; }
+};
+class QuietCues final : public SoundCues {
+ public:
+  void play(std::string_view) override {}
+};
+
+// Runs the event loop until done() holds, for at most five seconds; whether it came to hold.
+bool waitFor(const std::function<bool()>& done) {
+  const QDeadlineTimer deadline(5000);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+// The game's window, shown, with its timers stopped, so that nothing in it moves but what the bake moves.
+struct ShownWindow {
+  StillClock clock;
+  SystemRandom random{7};
+  QuietCues sounds;
+  Session session{Session::Play{clock, random}};
+  window::FieldWindow w{session, sounds};
+
+  ShownWindow() {
+    w.show();
+    if (!waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }))
+      qFatal("pirunamo-bake: the window was never shown");
+    w.field().timMove.Enabled = false;
+    w.field().Timer1.Enabled = false;
+    w.refresh();
+  }
+  QPushButton* button(const std::string& caption) {
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+      if (b->text() == QString::fromStdString(caption)) return b;
+    qFatal("pirunamo-bake: the window has no button captioned %s", caption.c_str());
+  }
+};
+
 struct Baker {
-  // The window as the tests drive it: shown, with a still clock and its timers stopped.
-  window::ShownWindow shown;
+  ShownWindow shown;
   window::FieldWindow& w = shown.w;
   Drawn drawn;
   frame::WidgetSheets sheets;
@@ -140,12 +188,13 @@ struct Baker {
     w.refresh();
     QApplication::setActiveWindow(&w);
     w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w)) fail("the window never became active, so no button could take the focus");
+    if (!waitFor([&] { return w.windowHandle()->isActive(); }))
+      fail("the window never became active, so no button could take the focus");
     w.setFocus();
     settle();
     for (auto [states, name] : {std::pair{&sheets.retry, w.field().cmdRetry.Caption},
                                 std::pair{&sheets.quit, w.field().cmdQuit.Caption}}) {
-      QPushButton* b = shown.button(QString::fromStdString(name));
+      QPushButton* b = shown.button(name);
       for (int k = 0; k < 4; ++k) {
         const bool down = k >= 2, focused = k % 2;
         b->setDown(down);
@@ -364,8 +413,9 @@ struct Baker {
   }
 
   void write(std::ostream& out) {
-    out << "// Baked by pirunamo-bake from the window's own widgets.\n"
-           "#include \"frame/widget_sheet.h\"\n\nnamespace pirunamo::frame {\nnamespace {\n\n";
+    out << "// The window's widgets as its Qt draws them, baked by pirunamo-bake; regenerate with `"
+        << kRegenerate << "`.\n";
+    out << "#include \"frame/widget_sheet.h\"\n\nnamespace pirunamo::frame {\nnamespace {\n\n";
     writeList(out, "uint8_t", "kPixels", drawn.pixels);
     writeList(out, "uint32_t", "kStrips", drawn.strips);
     writeList(out, "int16_t", "kPageTop", pageTop);
@@ -395,7 +445,7 @@ struct Baker {
 
 }  // namespace
 
-bool bakeWidgets(const std::filesystem::path& folder) {
+std::optional<std::string> bakeWidgets() {
   Baker baker;
   baker.settle();
   baker.bakeBanner();
@@ -405,13 +455,11 @@ bool bakeWidgets(const std::filesystem::path& folder) {
   baker.bakeButtons();
   if (!baker.failure.empty()) {
     std::fprintf(stderr, "pirunamo-bake: the widgets' sheets do not match Qt's drawing: %s\n", baker.failure.c_str());
-    return false;
+    return std::nullopt;
   }
-  std::ofstream out(folder / "widget_sheets.cpp");
+  std::ostringstream out;
   baker.write(out);
-  std::fprintf(stderr, "pirunamo-bake: widget sheets: %zu bytes of pixels in %zu strips\n", baker.drawn.pixels.size(),
-               baker.drawn.strips.size());
-  return static_cast<bool>(out);
+  return std::move(out).str();
 }
 
 }  // namespace pirunamo::bake

@@ -1,4 +1,4 @@
-// Draws the glyph sheet (assets/glyphs.h) and writes it as a C++ source file:
+// Draws the glyph sheet (window/art/glyphs.h) and writes it as a C++ source file:
 //   pirunamo-glyph-sheet OUT.cpp
 // Run on the offscreen platform with the game's fonts installed; fails when IPAPGothic is missing,
 // since the jellyfish would then stand on another face's baseline.
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "assets/glyphs.h"
 #include "layout/looks.h"
+#include "window/art/glyphs.h"
 
 int main(int argc, char** argv) {
   using namespace pirunamo;
@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
   }
 
   std::ofstream out(argv[1]);
-  out << "// Made by pirunamo-glyph-sheet at build time; see assets/glyphs.h.\n"
-         "#include \"assets/glyphs.h\"\n\n"
+  out << "// Made by pirunamo-glyph-sheet at build time; see window/art/glyphs.h.\n"
+         "#include \"window/art/glyphs.h\"\n\n"
          "namespace pirunamo::assets {\n"
          "const unsigned char kGlyphSheet[kSheetBytes] = {";
   for (size_t i = 0; i < bytes.size(); ++i)

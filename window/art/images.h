@@ -1,6 +1,6 @@
 // The game's pictures and the jellyfish glyph font for Qt, compiled in as resources: the PNG files that
-// assets/art/pictures.h names, decoded by Qt. The sound cues are not here: they are files beside the
-// executable (pirunamo_copy_cues in CMakeLists.txt).
+// art/pictures.h names, decoded by Qt. The sound cues are not here: they are files beside the
+// executable (pirunamo_copy_cues in art/CMakeLists.txt).
 #pragma once
 
 #include <QImage>

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "assets/art/pictures.h"
+#include "art/pictures.h"
 
 namespace pirunamo::art {
 

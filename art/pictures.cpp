@@ -1,4 +1,4 @@
-#include "assets/art/pictures.h"
+#include "art/pictures.h"
 
 namespace pirunamo::art {
 namespace {

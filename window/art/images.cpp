@@ -1,11 +1,11 @@
-#include "assets/assets.h"
+#include "window/art/images.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <mutex>
 
-#include "assets/art/pictures.h"
+#include "art/pictures.h"
 
 static void initResources() { Q_INIT_RESOURCE(pirunamo_art); }
 

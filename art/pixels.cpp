@@ -1,4 +1,4 @@
-#include "assets/art/pixels.h"
+#include "art/pixels.h"
 
 namespace pirunamo::art {
 

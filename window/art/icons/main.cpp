@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "assets/assets.h"
+#include "window/art/images.h"
 
 namespace {
 

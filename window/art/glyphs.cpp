@@ -1,9 +1,9 @@
-#include "assets/glyphs.h"
+#include "window/art/glyphs.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "assets/assets.h"
+#include "window/art/images.h"
 
 namespace pirunamo::assets {
 

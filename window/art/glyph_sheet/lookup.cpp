@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "assets/glyphs.h"
+#include "window/art/glyphs.h"
 
 namespace pirunamo::assets {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "assets/assets.h"
+#include "window/art/images.h"
 
 namespace {
 
