@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "layout/looks.h"
 #include "frame/text_sheet.h"
+#include "layout/looks.h"
 
 namespace pirunamo::frame::text {
 

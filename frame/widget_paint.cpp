@@ -10,8 +10,8 @@ Box whole(Canvas c) { return {0, 0, static_cast<int16_t>(c.width), static_cast<i
 Box meet(Box a, Box b) {
   const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
   const int right = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
-  return {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(std::max(0, right - left)),
-          static_cast<int16_t>(std::max(0, bottom - top))};
+  return {static_cast<int16_t>(left), static_cast<int16_t>(top),
+          static_cast<int16_t>(std::max(0, right - left)), static_cast<int16_t>(std::max(0, bottom - top))};
 }
 
 void put(Canvas c, int x, int y, const uint8_t* rgb) {
@@ -30,8 +30,8 @@ const uint8_t* pixelOf(const WidgetSheets& sheets, const Sheet& s, int x, int y)
 }  // namespace
 
 void paintSheet(Canvas canvas, const WidgetSheets& sheets, const Sheet& sheet, int x, int y, Box clip) {
-  const Box area = meet(meet(clip, whole(canvas)), {static_cast<int16_t>(x), static_cast<int16_t>(y), sheet.width,
-                                                    sheet.height});
+  const Box area = meet(meet(clip, whole(canvas)),
+                        {static_cast<int16_t>(x), static_cast<int16_t>(y), sheet.width, sheet.height});
   for (int row = area.y; row < area.y + area.height; ++row)
     for (int col = area.x; col < area.x + area.width; ++col)
       put(canvas, col, row, pixelOf(sheets, sheet, col - x, row - y));
@@ -61,10 +61,12 @@ void paintBanner(Canvas canvas, const WidgetSheets& sheets, int x, int y, int ac
 
   const auto value = std::lower_bound(sheets.acrossValues.begin(), sheets.acrossValues.end(), across);
   const Box bar = at(sheets.acrossBar);
-  paintSheet(canvas, sheets, sheets.acrossSheets[static_cast<std::size_t>(value - sheets.acrossValues.begin())],
-             bar.x, bar.y, whole(canvas));
+  paintSheet(canvas, sheets,
+             sheets.acrossSheets[static_cast<std::size_t>(value - sheets.acrossValues.begin())], bar.x, bar.y,
+             whole(canvas));
   const Box side = at(sheets.downBar);
-  paintSheet(canvas, sheets, sheets.downSheets[static_cast<std::size_t>(down)], side.x, side.y, whole(canvas));
+  paintSheet(canvas, sheets, sheets.downSheets[static_cast<std::size_t>(down)], side.x, side.y,
+             whole(canvas));
 }
 
 int outlineClass(int at, int size, int extent, int reach) {
@@ -80,13 +82,15 @@ void invertOutline(Canvas canvas, const WidgetSheets& sheets, int x, int y, int 
   const int column = outlineClass(x, width, canvas.width, sheets.outlineReach);
   const int row = outlineClass(y, height, canvas.height, sheets.outlineReach);
   if (column < 0 || row < 0) return;
-  const std::size_t mask = sheets.outlineMasks[static_cast<std::size_t>(row) * outlineClasses(width, sheets.outlineReach) +
-                                               static_cast<std::size_t>(column)];
+  const std::size_t mask =
+      sheets.outlineMasks[static_cast<std::size_t>(row) * outlineClasses(width, sheets.outlineReach) +
+                          static_cast<std::size_t>(column)];
   const uint8_t* bits = &sheets.outlineBits[mask * ((static_cast<std::size_t>(width) * height + 7) / 8)];
   for (int dy = 0; dy < height; ++dy)
     for (int dx = 0; dx < width; ++dx) {
       const int bit = dy * width + dx, col = x + dx, r = y + dy;
-      if (!(bits[bit / 8] >> (bit % 8) & 1) || col < 0 || r < 0 || col >= canvas.width || r >= canvas.height) continue;
+      if (!(bits[bit / 8] >> (bit % 8) & 1) || col < 0 || r < 0 || col >= canvas.width || r >= canvas.height)
+        continue;
       uint8_t* p = &canvas.rgba[(static_cast<std::size_t>(r) * canvas.width + col) * 4];
       for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(~p[c]);
     }

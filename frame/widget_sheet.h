@@ -46,9 +46,9 @@ struct WidgetSheets {
   // so what it inverts depends on where it lies: each axis sorts positions into classes
   // (outlineClass), and each pair of classes names a mask of the box's pixels, a bit each, rows first.
   int16_t outlineWidth = 0, outlineHeight = 0;
-  int16_t outlineReach = 0;                 // how far inside an edge the dots still change
-  std::span<const uint16_t> outlineMasks;   // by row class * column classes + column class
-  std::span<const uint8_t> outlineBits;     // the masks, (width * height + 7) / 8 bytes each
+  int16_t outlineReach = 0;                // how far inside an edge the dots still change
+  std::span<const uint16_t> outlineMasks;  // by row class * column classes + column class
+  std::span<const uint8_t> outlineBits;    // the masks, (width * height + 7) / 8 bytes each
 };
 
 extern const WidgetSheets kWidgetSheets;

@@ -1,11 +1,11 @@
-#include "frame/frame.h"
-#include "art/pixels.h"
-#include "frame/widget_paint.h"
-#include "frame/widget_sheet.h"
-
 #include <algorithm>
 #include <string>
 #include <tuple>
+
+#include "art/pixels.h"
+#include "frame/frame.h"
+#include "frame/widget_paint.h"
+#include "frame/widget_sheet.h"
 
 namespace pirunamo::frame {
 namespace {
@@ -27,15 +27,16 @@ void paintPicture(Canvas c, const art::Pixels& p, int x, int y) {
 
 // Bottom first, as the window creates them: cmdQuit, cmdRetry, the picture boxes, the banner, and the
 // drag outline over everything.
-void Frame::paintWidgets(const BannerView& banner, const WidgetStates& widgets, std::span<uint8_t> rgba) const {
+void Frame::paintWidgets(const BannerView& banner, const WidgetStates& widgets,
+                         std::span<uint8_t> rgba) const {
   const Canvas canvas{rgba, kWidth, kHeight};
   const WidgetSheets& s = kWidgetSheets;
   using B = WidgetStates::Button;
-  for (auto [button, states, which] : {std::tuple{&field_.cmdQuit, &s.quit, B::Quit},
-                                       std::tuple{&field_.cmdRetry, &s.retry, B::Retry}})
+  for (auto [button, states, which] :
+       {std::tuple{&field_.cmdQuit, &s.quit, B::Quit}, std::tuple{&field_.cmdRetry, &s.retry, B::Retry}})
     if (button->Visible)
-      paintButton(canvas, s, *states, layout::px(button->Left), layout::px(button->Top), widgets.down == which,
-                  widgets.focus == which);
+      paintButton(canvas, s, *states, layout::px(button->Left), layout::px(button->Top),
+                  widgets.down == which, widgets.focus == which);
   for (std::size_t k = 0; k < field_.Picture1.size(); ++k) {
     const PictureBox& box = field_.Picture1[k];
     if (box.Visible)

@@ -1,4 +1,6 @@
 // The picture files against their table, with no toolkit: the pixels the build decoded from them.
+#include "art/pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "art/pictures.h"
 #include "art/pixels.h"
 #include "rules/picture.h"
 #include "rules/playfield.h"

@@ -1,6 +1,7 @@
 // The asset tests need a GUI application for fonts; without a display they use the offscreen platform.
-#include <QGuiApplication>
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 #include "window/art/images.h"
 

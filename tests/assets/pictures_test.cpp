@@ -1,9 +1,10 @@
+#include "art/pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstring>
 
-#include "art/pictures.h"
 #include "art/pixels.h"
 #include "window/art/images.h"
 

@@ -6,8 +6,8 @@
 #include <QScrollBar>
 #include <vector>
 
-#include "layout/stacking.h"
 #include "frame/frame.h"
+#include "layout/stacking.h"
 #include "window/banner.h"
 #include "window/picture_widget.h"
 #include "window/testing/window_fixture.h"
@@ -127,7 +127,8 @@ void WidgetsTest::theBannerMatchesWhereverTheRulesScrollIt() {
   for (qsizetype k = 0; k + 2 < steps.size(); k += 3) b.scroll(steps[k], steps[k + 1], steps[k + 2]);
   QCOMPARE(b.view.across(), b.s.w.banner().horizontalScrollBar()->value());
   QCOMPARE(b.view.down(), b.s.w.banner().verticalScrollBar()->value());
-  const QString d = firstDifference(b.painted(), b.s.shot(), b.widgets(), QString::fromLatin1(QTest::currentDataTag()));
+  const QString d =
+      firstDifference(b.painted(), b.s.shot(), b.widgets(), QString::fromLatin1(QTest::currentDataTag()));
   QVERIFY2(d.isEmpty(), qPrintable(d));
 }
 
@@ -148,16 +149,19 @@ void WidgetsTest::theButtonsMatchWhenFocusedOrHeldDownAfterAGameEnds() {
   b.endGame();
   b.s.w.setFocus();
   if (focus != int(Button::None)) {
-    QPushButton* button = b.s.button(QString::fromStdString(focus == int(Button::Retry) ? b.s.f().cmdRetry.Caption
-                                                                                        : b.s.f().cmdQuit.Caption));
-    if (pressed) b.s.press(button->geometry().center());  // the pointer gives it the focus too
-    else button->setFocus(Qt::TabFocusReason);
+    QPushButton* button = b.s.button(QString::fromStdString(
+        focus == int(Button::Retry) ? b.s.f().cmdRetry.Caption : b.s.f().cmdQuit.Caption));
+    if (pressed)
+      b.s.press(button->geometry().center());  // the pointer gives it the focus too
+    else
+      button->setFocus(Qt::TabFocusReason);
     QVERIFY(button->hasFocus());
     QCOMPARE(button->isDown(), pressed);
   }
   b.states.focus = static_cast<Button>(focus);
   b.states.down = pressed ? b.states.focus : Button::None;
-  const QString d = firstDifference(b.painted(), b.s.shot(), b.widgets(), QString::fromLatin1(QTest::currentDataTag()));
+  const QString d =
+      firstDifference(b.painted(), b.s.shot(), b.widgets(), QString::fromLatin1(QTest::currentDataTag()));
   QVERIFY2(d.isEmpty(), qPrintable(d));
 }
 
@@ -168,8 +172,8 @@ void WidgetsTest::theDragOutlineInvertsWhatTheWindowsDoesWhereverItLies() {
   const QImage frameBefore = b.painted(), shotBefore = b.s.shot();
   b.s.press(box.center());  // picks the spear up: the outline lies on it
   // Then wherever the pointer takes it: over the banner, over the window's edges and corners.
-  for (QPoint offset : {QPoint(0, 0), QPoint(-140, 30), QPoint(80, 0), QPoint(-300, 80), QPoint(0, -245),
-                        QPoint(90, -238)}) {
+  for (QPoint offset :
+       {QPoint(0, 0), QPoint(-140, 30), QPoint(80, 0), QPoint(-300, 80), QPoint(0, -245), QPoint(90, -238)}) {
     if (!offset.isNull()) b.outline().showAt(box.translated(offset));
     const QRect at = box.translated(offset);
     b.states.outline = layout::PixelRect{at.x(), at.y(), at.width(), at.height()};
@@ -178,7 +182,8 @@ void WidgetsTest::theDragOutlineInvertsWhatTheWindowsDoesWhereverItLies() {
     const QString d = firstDifference(frame, shot, b.widgets(), what);
     QVERIFY2(d.isEmpty(), qPrintable(d));
     const QImage inverted = changes(frame, frameBefore), shown = changes(shot, shotBefore);
-    QVERIFY2(inverted == shown, qPrintable(what + QStringLiteral(": inverts other pixels than the window's")));
+    QVERIFY2(inverted == shown,
+             qPrintable(what + QStringLiteral(": inverts other pixels than the window's")));
   }
 }
 

@@ -87,8 +87,8 @@ std::string difference(Board& board, const QImage& qt, const std::string& what) 
       const QRgb c = im.pixel(x, y);
       if (p[0] != qRed(c) || p[1] != qGreen(c) || p[2] != qBlue(c)) {
         char line[200];
-        std::snprintf(line, sizeof line, "%s: pixel (%d, %d) is %d,%d,%d where Qt draws %d,%d,%d", what.c_str(), x,
-                      y, p[0], p[1], p[2], qRed(c), qGreen(c), qBlue(c));
+        std::snprintf(line, sizeof line, "%s: pixel (%d, %d) is %d,%d,%d where Qt draws %d,%d,%d",
+                      what.c_str(), x, y, p[0], p[1], p[2], qRed(c), qGreen(c), qBlue(c));
         return line;
       }
     }
@@ -103,8 +103,8 @@ void writeList(std::ostream& out, const char* type, const char* name, const std:
 }
 
 std::string sheetText(const Sheet& s) {
-  return "{" + std::to_string(s.width) + ", " + std::to_string(s.height) + ", " + (s.columns ? "true" : "false") +
-         ", " + std::to_string(s.strips) + "}";
+  return "{" + std::to_string(s.width) + ", " + std::to_string(s.height) + ", " +
+         (s.columns ? "true" : "false") + ", " + std::to_string(s.strips) + "}";
 }
 
 std::string boxText(const Box& b) {
@@ -198,8 +198,10 @@ struct Baker {
       for (int k = 0; k < 4; ++k) {
         const bool down = k >= 2, focused = k % 2;
         b->setDown(down);
-        if (focused) b->setFocus(Qt::OtherFocusReason);
-        else w.setFocus(Qt::OtherFocusReason);
+        if (focused)
+          b->setFocus(Qt::OtherFocusReason);
+        else
+          w.setFocus(Qt::OtherFocusReason);
         settle();
         if (b->hasFocus() != focused) fail("the " + name + " button would not take or give up the focus");
         const QImage shot = b->grab().toImage();
@@ -215,10 +217,12 @@ struct Baker {
     settle();
   }
 
-  void checkButton(const Sheet (&states)[4], const QImage& shot, bool down, bool focused, const std::string& name) {
+  void checkButton(const Sheet (&states)[4], const QImage& shot, bool down, bool focused,
+                   const std::string& name) {
     Board board(QImage(shot.size(), QImage::Format_RGB32));
     frame::paintButton(board.canvas(), view(), states, 0, 0, down, focused);
-    fail(difference(board, shot, "the " + name + " button" + (down ? " held down" : "") + (focused ? " focused" : "")));
+    fail(difference(board, shot,
+                    "the " + name + " button" + (down ? " held down" : "") + (focused ? " focused" : "")));
   }
 
   void bakeBanner() {
@@ -262,7 +266,8 @@ struct Baker {
     for (int x : values) {
       h->setValue(x);
       settle();
-      if (b.pageCorner().x() != sheets.pageLeft - x) fail("the banner's page does not move with its sideways scroll");
+      if (b.pageCorner().x() != sheets.pageLeft - x)
+        fail("the banner's page does not move with its sideways scroll");
       acrossValues.push_back(static_cast<int16_t>(x));
       across.push_back(drawn.add(h->grab().toImage(), true));
     }
@@ -284,15 +289,16 @@ struct Baker {
     QScrollBar* v = b.verticalScrollBar();
     for (int k = 0; k <= v->maximum(); ++k)
       for (int16_t x : acrossValues) {
-      h->setValue(x);
-      v->setValue(k);
-      settle();
-      const QImage shot = b.grab().toImage();
-      Board board(QImage(shot.size(), QImage::Format_RGB32));
-      frame::paintBanner(board.canvas(), view(), 0, 0, x, k);
-      fail(difference(board, shot,
-                      "the banner scrolled " + std::to_string(x) + " pixels across, " + std::to_string(k) + " lines down"));
-    }
+        h->setValue(x);
+        v->setValue(k);
+        settle();
+        const QImage shot = b.grab().toImage();
+        Board board(QImage(shot.size(), QImage::Format_RGB32));
+        frame::paintBanner(board.canvas(), view(), 0, 0, x, k);
+        fail(difference(board, shot,
+                        "the banner scrolled " + std::to_string(x) + " pixels across, " + std::to_string(k) +
+                            " lines down"));
+      }
     h->setValue(0);
     v->setValue(0);
     settle();
@@ -352,7 +358,8 @@ struct Baker {
     sheets.outlineHeight = static_cast<int16_t>(box.height());
     sheets.outlineReach = static_cast<int16_t>(reach);
     std::map<std::vector<uint8_t>, uint16_t> known;
-    const int columns = frame::outlineClasses(box.width(), reach), rows = frame::outlineClasses(box.height(), reach);
+    const int columns = frame::outlineClasses(box.width(), reach),
+              rows = frame::outlineClasses(box.height(), reach);
     for (int row = 0; row < rows; ++row)
       for (int column = 0; column < columns; ++column) {
         const QPoint at(classMember(column, box.width(), w.width(), reach),
@@ -379,10 +386,12 @@ struct Baker {
       black.fill(Qt::black);
       Board board(black);
       frame::invertOutline(board.canvas(), view(), at.x(), at.y(), box.width(), box.height());
-      fail(difference(board, qt, "the drag outline at (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"));
+      fail(difference(
+          board, qt, "the drag outline at (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"));
     }
     o->clear();
-    for (QPoint to : {QPoint(288, 240), QPoint(150, 250), QPoint(-20, 300), QPoint(350, -3), QPoint(340, 320)}) {
+    for (QPoint to :
+         {QPoint(288, 240), QPoint(150, 250), QPoint(-20, 300), QPoint(350, -3), QPoint(340, 320)}) {
       const QRect at(to, box);
       settle();
       const QImage before = w.grab().toImage();
@@ -393,7 +402,8 @@ struct Baker {
       Board board(before);
       frame::invertOutline(board.canvas(), view(), at.x(), at.y(), at.width(), at.height());
       fail(difference(board, after,
-                      "the drag outline in the window at (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + ")"));
+                      "the drag outline in the window at (" + std::to_string(at.x()) + ", " +
+                          std::to_string(at.y()) + ")"));
     }
     settle();
   }
@@ -424,22 +434,25 @@ struct Baker {
     writeSheets(out, down, "kDown");
     writeList(out, "uint16_t", "kOutlineMasks", masks);
     writeList(out, "uint8_t", "kOutlineBits", outlineBitsAll);
-    const auto four = [](const Sheet (&s)[4]) {
-      return "{" + sheetText(s[0]) + ", " + sheetText(s[1]) + ", " + sheetText(s[2]) + ", " + sheetText(s[3]) + "}";
+    const auto four = [](const Sheet(&s)[4]) {
+      return "{" + sheetText(s[0]) + ", " + sheetText(s[1]) + ", " + sheetText(s[2]) + ", " +
+             sheetText(s[3]) + "}";
     };
     const frame::WidgetSheets& s = sheets;
     out << "\n}  // namespace\n\nconst WidgetSheets kWidgetSheets{\n"
         << "    .pixels = kPixels,\n    .strips = kStrips,\n"
         << "    .retry = " << four(s.retry) << ",\n    .quit = " << four(s.quit) << ",\n"
         << "    .bannerFrame = " << sheetText(s.bannerFrame) << ",\n    .view = " << boxText(s.view) << ",\n"
-        << "    .page = " << sheetText(s.page) << ",\n    .pageBase = {" << +s.pageBase[0] << ", " << +s.pageBase[1]
-        << ", " << +s.pageBase[2] << "},\n    .pageLeft = " << s.pageLeft << ",\n    .pageTop = kPageTop,\n"
+        << "    .page = " << sheetText(s.page) << ",\n    .pageBase = {" << +s.pageBase[0] << ", "
+        << +s.pageBase[1] << ", " << +s.pageBase[2] << "},\n    .pageLeft = " << s.pageLeft
+        << ",\n    .pageTop = kPageTop,\n"
         << "    .charWidth = " << s.charWidth << ",\n    .acrossMax = " << s.acrossMax
         << ",\n    .downMax = " << s.downMax << ",\n    .acrossBar = " << boxText(s.acrossBar)
         << ",\n    .downBar = " << boxText(s.downBar) << ",\n    .acrossValues = kAcrossValues,\n"
         << "    .acrossSheets = kAcross,\n    .downSheets = kDown,\n    .outlineWidth = " << s.outlineWidth
         << ",\n    .outlineHeight = " << s.outlineHeight << ",\n    .outlineReach = " << s.outlineReach
-        << ",\n    .outlineMasks = kOutlineMasks,\n    .outlineBits = kOutlineBits,\n};\n\n}  // namespace pirunamo::frame\n";
+        << ",\n    .outlineMasks = kOutlineMasks,\n    .outlineBits = kOutlineBits,\n};\n\n}  // namespace "
+           "pirunamo::frame\n";
   }
 };
 
@@ -454,7 +467,8 @@ std::optional<std::string> bakeWidgets() {
   baker.checkOutline();
   baker.bakeButtons();
   if (!baker.failure.empty()) {
-    std::fprintf(stderr, "pirunamo-bake: the widgets' sheets do not match Qt's drawing: %s\n", baker.failure.c_str());
+    std::fprintf(stderr, "pirunamo-bake: the widgets' sheets do not match Qt's drawing: %s\n",
+                 baker.failure.c_str());
     return std::nullopt;
   }
   std::ostringstream out;

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
                  qPrintable(faces.first()));
     return 1;
   }
-  const QString gothic = QString::fromUtf8(layout::kGothic.data(), static_cast<qsizetype>(layout::kGothic.size()));
+  const QString gothic =
+      QString::fromUtf8(layout::kGothic.data(), static_cast<qsizetype>(layout::kGothic.size()));
   QFont::insertSubstitutions(gothic, faces);
 
   std::string bytes;
@@ -32,9 +33,7 @@ int main(int argc, char** argv) {
     for (int pixels = 1; pixels <= assets::kSheetLargest; ++pixels) {
       QFont font(gothic);
       font.setPixelSize(pixels);
-      const QImage bits = assets::drawGlyph(font, glyph)
-                              .toImage()
-                              .convertToFormat(QImage::Format_MonoLSB);
+      const QImage bits = assets::drawGlyph(font, glyph).toImage().convertToFormat(QImage::Format_MonoLSB);
       for (int y = 0; y < pixels; ++y)
         bytes.append(reinterpret_cast<const char*>(bits.constScanLine(y)), assets::sheetRowBytes(pixels));
     }
