@@ -44,18 +44,17 @@ std::variant<int, PlayOptions> readCommandLine(int argc, char** argv) {
 
   QCommandLineParser parser;
   // Every line of the help fits 80 columns, counted in bytes, which are never fewer than columns.
-  parser.setApplicationDescription(QStringLiteral(
-      "ピルナモ！ (Pirunamo!): steer the mermaid with the arrow keys, drop the\n"
-      "spear with the mouse, and strike all five jellyfish before one eats her."));
+  parser.setApplicationDescription(
+      QStringLiteral("ピルナモ！ (Pirunamo!): steer the mermaid with the arrow keys, drop the\n"
+                     "spear with the mouse, and strike all five jellyfish before one eats her."));
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                 QStringLiteral("Show this help."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                    QStringLiteral("Show the version."));
-  const QCommandLineOption record(
-      QStringLiteral("record"),
-      QStringLiteral("Record every move of the game in <file>, for --replay."),
-      QStringLiteral("file"));
+  const QCommandLineOption record(QStringLiteral("record"),
+                                  QStringLiteral("Record every move of the game in <file>, for --replay."),
+                                  QStringLiteral("file"));
   const QCommandLineOption replay(
       QStringLiteral("replay"),
       QStringLiteral("Play back the game recorded in <file>; your own keys and clicks are ignored."),

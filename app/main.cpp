@@ -1,16 +1,16 @@
 // ピルナモ！: creates the playfield window, runs Form_Load, and plays until the window closes.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <variant>
 
 #include "app/command_line.h"
@@ -30,7 +30,8 @@ namespace {
 
 void cannotReplay(const std::string& path, const pirunamo::ScenarioError& e) {
   if (e.line)
-    std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", pirunamo::shown(path, 4096).c_str(), e.text().c_str());
+    std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", pirunamo::shown(path, 4096).c_str(),
+                 e.text().c_str());
   else
     std::fprintf(stderr, "pirunamo: %s\n", e.text().c_str());
 }
@@ -76,7 +77,8 @@ std::FILE* openRecording(const std::string& path) {
   struct stat st {};
   if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return file;
   pirunamo::LineSource lines(file);
-  if (const std::optional<pirunamo::ScenarioError> e = pirunamo::replayable(lines, pirunamo::quotedPath(path))) {
+  if (const std::optional<pirunamo::ScenarioError> e =
+          pirunamo::replayable(lines, pirunamo::quotedPath(path))) {
     cannotReplay(path, *e);
     std::fclose(file);
     return nullptr;
@@ -97,9 +99,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<pirunamo::Session> session;
   if (recording) {
     try {
-      session = std::make_unique<pirunamo::Session>(pirunamo::Session::PlayBack{
-          pirunamo::shown(options.replayFrom, 4096), pirunamo::quotedPath(options.replayFrom),
-          std::make_unique<pirunamo::LineSource>(recording), {}});
+      session = std::make_unique<pirunamo::Session>(
+          pirunamo::Session::PlayBack{pirunamo::shown(options.replayFrom, 4096),
+                                      pirunamo::quotedPath(options.replayFrom),
+                                      std::make_unique<pirunamo::LineSource>(recording),
+                                      {}});
     } catch (const pirunamo::ScenarioError& e) {
       cannotReplay(options.replayFrom, e);
       return 2;

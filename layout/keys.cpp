@@ -11,18 +11,30 @@ struct Named {
 };
 
 constexpr Named kKeys[] = {
-    {"ArrowLeft", 37},     {"ArrowUp", 38},         {"ArrowRight", 39},     {"ArrowDown", 40},
-    {"Backspace", 8},      {"Tab", 9},              {"NumpadClear", 12},    {"Enter", 13},
-    {"NumpadEnter", 13},   {"ShiftLeft", 16},       {"ShiftRight", 16},     {"ControlLeft", 17},
-    {"ControlRight", 17},  {"AltLeft", 18},         {"AltRight", 18},       {"Pause", 19},
-    {"CapsLock", 20},      {"Escape", 27},          {"Space", 32},          {"PageUp", 33},
-    {"PageDown", 34},      {"End", 35},             {"Home", 36},           {"PrintScreen", 44},
-    {"Insert", 45},        {"Delete", 46},          {"MetaLeft", 91},       {"MetaRight", 91},
-    {"ContextMenu", 93},   {"NumpadMultiply", 106}, {"NumpadAdd", 107},     {"NumpadSubtract", 109},
-    {"NumpadDivide", 111}, {"NumLock", 144},        {"ScrollLock", 145},    {"Semicolon", 186},
-    {"Equal", 187},        {"NumpadEqual", 187},    {"Comma", 188},         {"Minus", 189},
-    {"Period", 190},       {"Slash", 191},          {"Backquote", 192},     {"BracketLeft", 219},
-    {"Backslash", 220},    {"BracketRight", 221},   {"Quote", 222},
+    {"ArrowLeft", 37},     {"ArrowUp", 38},
+    {"ArrowRight", 39},    {"ArrowDown", 40},
+    {"Backspace", 8},      {"Tab", 9},
+    {"NumpadClear", 12},   {"Enter", 13},
+    {"NumpadEnter", 13},   {"ShiftLeft", 16},
+    {"ShiftRight", 16},    {"ControlLeft", 17},
+    {"ControlRight", 17},  {"AltLeft", 18},
+    {"AltRight", 18},      {"Pause", 19},
+    {"CapsLock", 20},      {"Escape", 27},
+    {"Space", 32},         {"PageUp", 33},
+    {"PageDown", 34},      {"End", 35},
+    {"Home", 36},          {"PrintScreen", 44},
+    {"Insert", 45},        {"Delete", 46},
+    {"MetaLeft", 91},      {"MetaRight", 91},
+    {"ContextMenu", 93},   {"NumpadMultiply", 106},
+    {"NumpadAdd", 107},    {"NumpadSubtract", 109},
+    {"NumpadDivide", 111}, {"NumLock", 144},
+    {"ScrollLock", 145},   {"Semicolon", 186},
+    {"Equal", 187},        {"NumpadEqual", 187},
+    {"Comma", 188},        {"Minus", 189},
+    {"Period", 190},       {"Slash", 191},
+    {"Backquote", 192},    {"BracketLeft", 219},
+    {"Backslash", 220},    {"BracketRight", 221},
+    {"Quote", 222},
 };
 
 // The keys that Num Lock changes: their code with it on, and with it off.
@@ -32,8 +44,8 @@ struct KeypadKey {
 };
 
 constexpr KeypadKey kKeypad[] = {
-    {"Numpad0", 96, 45},  {"Numpad1", 97, 35},  {"Numpad2", 98, 40},  {"Numpad3", 99, 34},
-    {"Numpad4", 100, 37}, {"Numpad5", 101, 12}, {"Numpad6", 102, 39}, {"Numpad7", 103, 36},
+    {"Numpad0", 96, 45},  {"Numpad1", 97, 35},  {"Numpad2", 98, 40},        {"Numpad3", 99, 34},
+    {"Numpad4", 100, 37}, {"Numpad5", 101, 12}, {"Numpad6", 102, 39},       {"Numpad7", 103, 36},
     {"Numpad8", 104, 38}, {"Numpad9", 105, 33}, {"NumpadDecimal", 110, 46},
 };
 

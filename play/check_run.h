@@ -13,7 +13,7 @@ namespace pirunamo {
 // What a check of a recording comes to: its exit status and the one line pirunamo-sim says of it.
 struct CheckOutcome {
   int status = 0;
-  std::string line;          // on stdout when status is 0, on stderr otherwise
+  std::string line;           // on stdout when status is 0, on stderr otherwise
   bool aboutTheFile = false;  // a line of the program's own, which it starts with its name
 };
 CheckOutcome checkOutcome(LineSource& lines, const std::string& sourceName);

@@ -45,8 +45,8 @@ bool Playback::advance(double nowMs, Target& target) {
       ticksLeft_ = current_->count;
     }
     const Command& c = *current_;
-    const bool tick = c.kind == Command::Handler &&
-                      (c.call.kind == HandlerCall::Swim || c.call.kind == HandlerCall::Swarm);
+    const bool tick =
+        c.kind == Command::Handler && (c.call.kind == HandlerCall::Swim || c.call.kind == HandlerCall::Swarm);
     if (!tick) {
       runCommand(c, target);
       current_.reset();

@@ -65,7 +65,7 @@ class Playback {
   ScenarioReader& reader_;
   ScriptedSeams& seams_;
   std::optional<Command> current_;
-  long long ticksLeft_ = 0;                // of the swim or swarm in current_
+  long long ticksLeft_ = 0;                                 // of the swim or swarm in current_
   double nextSwimMs_ = -1, nextSwarmMs_ = -1, lastMs_ = 0;  // the timeline the ticks keep
   long long loadLine_ = 0;
   bool ended_ = false;

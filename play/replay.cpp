@@ -71,8 +71,8 @@ void Replay::finish() {
   giveFinalState();
   if (status_ == AsRecorded) host_->said("the replay has ended as recorded");
   host_->title(status_ == AsRecorded ? "replay ended as recorded"
-                : status_ == Departed ? "replay ended, departed from the recording"
-                                      : "replay stopped: the recording cannot be played on");
+               : status_ == Departed ? "replay ended, departed from the recording"
+                                     : "replay stopped: the recording cannot be played on");
 }
 
 void Replay::giveFinalState() {

@@ -4,12 +4,12 @@
 // each state can be held to the recorded one.
 #pragma once
 
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "record/handler_log.h"
 #include "play/playback.h"
+#include "record/handler_log.h"
 
 namespace pirunamo {
 
@@ -21,8 +21,8 @@ class Replay final : public HandlerLog, public SoundCues, public BannerScroll, p
     virtual ~Host() = default;
     virtual void run(const HandlerCall& call) = 0;  // a handler, as the game runs its own
     virtual const Playfield& field() const = 0;
-    virtual void title(std::string_view state) = 0;  // how the replay stands: "replaying", ...
-    virtual void said(const std::string& line) = 0;  // one line for the player
+    virtual void title(std::string_view state) = 0;        // how the replay stands: "replaying", ...
+    virtual void said(const std::string& line) = 0;        // one line for the player
     virtual void finalState(const std::string& json) = 0;  // once: before a quit, or at the end
   };
 

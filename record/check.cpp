@@ -37,8 +37,10 @@ Parsed parseState(const std::string& text) {
     p.fault = "the recorded state is not a JSON object";
     return p;
   }
-  if (tooDeep) p.fault = "the recorded state is nested too deeply";
-  else if (!p.state.is_object()) p.fault = "the recorded state is not a JSON object";
+  if (tooDeep)
+    p.fault = "the recorded state is nested too deeply";
+  else if (!p.state.is_object())
+    p.fault = "the recorded state is not a JSON object";
   return p;
 }
 
@@ -59,7 +61,9 @@ std::string shortText(const json& v) { return shown(v.dump(), 80); }
 
 }  // namespace
 
-std::optional<std::string> stateFault(const std::string& recordedJson) { return parseState(recordedJson).fault; }
+std::optional<std::string> stateFault(const std::string& recordedJson) {
+  return parseState(recordedJson).fault;
+}
 
 std::optional<std::string> firstDifference(const std::string& recordedJson, const std::string& replayedJson) {
   std::map<std::string, const json*> want, got;

@@ -59,7 +59,8 @@ std::string shortest(T v) {
   const size_t e = s.find('e');
   const std::string mantissa = s.substr(negative, e == std::string::npos ? std::string::npos : e - negative);
   const size_t dot = mantissa.find('.');
-  std::string digits = dot == std::string::npos ? mantissa : mantissa.substr(0, dot) + mantissa.substr(dot + 1);
+  std::string digits =
+      dot == std::string::npos ? mantissa : mantissa.substr(0, dot) + mantissa.substr(dot + 1);
   // The value is 0.DIGITS times ten to the power point.
   long point = static_cast<long>(dot == std::string::npos ? mantissa.size() : dot) +
                (e == std::string::npos ? 0 : std::stol(s.substr(e + 1)));
@@ -71,9 +72,12 @@ std::string shortest(T v) {
   const long n = static_cast<long>(digits.size());
 
   std::string plain;
-  if (point <= 0) plain = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
-  else if (point >= n) plain = fmt::format(FMT_COMPILE("{:.0f}"), std::fabs(v));  // a whole number: all its digits are exact
-  else plain = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+  if (point <= 0)
+    plain = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+  else if (point >= n)
+    plain = fmt::format(FMT_COMPILE("{:.0f}"), std::fabs(v));  // a whole number: all its digits are exact
+  else
+    plain = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
   const long exponent = point - 1;
   std::string scientific = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + "e" +
                            (exponent < 0 ? "-" : "+") + (std::labs(exponent) < 10 ? "0" : "") +

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/playfield.h"
 #include "record/seam_call.h"
+#include "rules/playfield.h"
 
 namespace pirunamo {
 

@@ -32,7 +32,11 @@ Recorder::Recorder(RecordingFile file, Clock& clock, RandomSource& random, Sound
 }
 
 Recorder::Recorder(Clock& clock, RandomSource& random, SoundCues& sounds)
-    : clock_(clock), random_(random), sounds_(sounds), inMemory_(true), writtenClock_(ScriptedSeams::startClock()) {
+    : clock_(clock),
+      random_(random),
+      sounds_(sounds),
+      inMemory_(true),
+      writtenClock_(ScriptedSeams::startClock()) {
   line("# ピルナモ！ recorded by pirunamo " PIRUNAMO_VERSION "; replay with pirunamo-sim --check");
 }
 

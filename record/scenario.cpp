@@ -1,8 +1,9 @@
 #include "record/scenario.h"
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
 #include <charconv>
-#include <fast_float/fast_float.h>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -218,7 +219,8 @@ std::optional<Command> ScenarioReader::next() {
       case LineSource::Got::Failed:
         throw ScenarioError{0, "cannot read " + sourceName_ + ": " + lines_.failure()};
       case LineSource::Got::TooLong:
-        throw ScenarioError{number, "line longer than " + std::to_string(LineSource::kLongestLine) + " bytes"};
+        throw ScenarioError{number,
+                            "line longer than " + std::to_string(LineSource::kLongestLine) + " bytes"};
       case LineSource::Got::Line: break;
     }
     std::swap(text_, ahead_);

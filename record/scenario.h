@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "rules/clock_time.h"
-#include "rules/playfield.h"
 #include "record/handler_call.h"
 #include "record/text.h"
+#include "rules/clock_time.h"
+#include "rules/playfield.h"
 
 namespace pirunamo {
 

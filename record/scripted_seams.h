@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "rules/game.h"
 #include "record/seam_call.h"
+#include "rules/game.h"
 
 namespace pirunamo {
 

@@ -16,10 +16,14 @@ size_t characterAt(std::string_view s, size_t i) {
   size_t n;
   unsigned lowest;
   if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) n = 2, lowest = 0x80;
-  else if (c >= 0xE0 && c <= 0xEF) n = 3, lowest = 0x800;
-  else if (c >= 0xF0 && c <= 0xF4) n = 4, lowest = 0x10000;
-  else return 0;
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 2, lowest = 0x80;
+  else if (c >= 0xE0 && c <= 0xEF)
+    n = 3, lowest = 0x800;
+  else if (c >= 0xF0 && c <= 0xF4)
+    n = 4, lowest = 0x10000;
+  else
+    return 0;
   if (i + n > s.size()) return 0;
   unsigned cp = c & (0x7F >> n);
   for (size_t k = 1; k < n; ++k) {
@@ -67,7 +71,8 @@ std::FILE* openToRead(const std::string& path, std::string_view program) {
   const std::string name = quotedPath(path);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
-    std::fprintf(stderr, "%.*s: waiting for a writer on %s\n", int(program.size()), program.data(), name.c_str());
+    std::fprintf(stderr, "%.*s: waiting for a writer on %s\n", int(program.size()), program.data(),
+                 name.c_str());
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file)
     std::fprintf(stderr, "%.*s: cannot read %s: %s\n", int(program.size()), program.data(), name.c_str(),

@@ -21,7 +21,8 @@ Session::Session(Play how) : Session() {
   SoundCues& cues = *this;
   if (how.record == Play::Record::ToFile)
     recorder_ = std::make_unique<Recorder>(std::move(how.file), how.clock, how.random, cues);
-  if (how.record == Play::Record::InMemory) recorder_ = std::make_unique<Recorder>(how.clock, how.random, cues);
+  if (how.record == Play::Record::InMemory)
+    recorder_ = std::make_unique<Recorder>(how.clock, how.random, cues);
 }
 
 Session::Session(PlayBack how) : Session() {

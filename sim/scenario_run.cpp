@@ -21,9 +21,7 @@ class SimTarget final : public Playback::OwnGame {
     OwnGame::run(call);
     if (call.kind == HandlerCall::Quit) print("{\"unloaded\":true}");
   }
-  void dump(const Command&) override {
-    print(dumpJson(field_, seams_.takeCalls(), seams_.takeLeftOut()));
-  }
+  void dump(const Command&) override { print(dumpJson(field_, seams_.takeCalls(), seams_.takeLeftOut())); }
   void change(const Command& c) override { pirunamo::change(field_, c); }
 
   // Dumps that could not be written are an error, not a success.

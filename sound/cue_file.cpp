@@ -48,7 +48,8 @@ std::optional<Cue> decode(std::span<const unsigned char> data, const PcmLayout& 
     return float(int16_t(uint16_t(data[at] | (data[at + 1] << 8)))) / 32768.0f;
   };
   auto read = [&](std::size_t first, std::span<float> block) {
-    for (std::size_t i = 0; i < block.size(); ++i) block[i] = sampleAt(first + i / channels, int(i % channels));
+    for (std::size_t i = 0; i < block.size(); ++i)
+      block[i] = sampleAt(first + i / channels, int(i % channels));
   };
 
   Cue cue;
@@ -56,7 +57,8 @@ std::optional<Cue> decode(std::span<const unsigned char> data, const PcmLayout& 
   cue.samples.reserve(std::size_t(std::ceil(frames * ratio)) * kStreamChannels + 64);
   auto append = [&](std::span<const float> in) {
     for (std::size_t i = 0; i < in.size(); i += std::size_t(channels))
-      for (int c = 0; c < kStreamChannels; ++c) cue.samples.push_back(toSample(in[i + std::size_t(c % channels)]));
+      for (int c = 0; c < kStreamChannels; ++c)
+        cue.samples.push_back(toSample(in[i + std::size_t(c % channels)]));
   };
 
   if (l.sampleRate == uint32_t(kStreamRate)) {

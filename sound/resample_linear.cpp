@@ -21,7 +21,8 @@ std::string resample(int channels, double ratio, std::size_t frames, const ReadF
     const std::size_t n = std::min(kBlock, outFrames - at);
     const double from = static_cast<double>(at) / ratio;
     first = static_cast<std::size_t>(from);
-    const std::size_t last = std::min(frames - 1, static_cast<std::size_t>(static_cast<double>(at + n) / ratio) + 1);
+    const std::size_t last =
+        std::min(frames - 1, static_cast<std::size_t>(static_cast<double>(at + n) / ratio) + 1);
     in.resize((last - first + 1) * ch);
     read(first, in);
     out.resize(n * ch);

@@ -5,7 +5,7 @@
 #include "window/art/glyphs.h"
 #include "window/art/images.h"
 #include "window/button_style.h"
-#include "window/looks.h"
+#include "window/qt_looks.h"
 
 namespace pirunamo::window {
 

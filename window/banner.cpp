@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "window/looks.h"
+#include "window/qt_looks.h"
 
 namespace pirunamo::window {
 
@@ -70,7 +70,8 @@ const QPixmap& Banner::page() {
 
 // The top line's start, moved by the scroll.
 QPoint Banner::pageCorner() const {
-  return contentOffset().toPoint() - QPoint(0, lineTops_[static_cast<size_t>(firstVisibleBlock().blockNumber())]);
+  return contentOffset().toPoint() -
+         QPoint(0, lineTops_[static_cast<size_t>(firstVisibleBlock().blockNumber())]);
 }
 
 void Banner::paintEvent(QPaintEvent* e) {

@@ -12,14 +12,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "assets/assets.h"
 #include "layout/pointing.h"
+#include "window/art/images.h"
 #include "window/banner.h"
 #include "window/first_frame.h"
 #include "window/key_preview.h"
-#include "window/looks.h"
 #include "window/picture_widget.h"
 #include "window/pointer.h"
+#include "window/qt_looks.h"
 #include "window/retry_button.h"
 #include "window/virtual_keys.h"
 
@@ -85,7 +85,8 @@ void FieldWindow::buildChildren() {
   retry_ = new RetryButton(QString::fromStdString(field.cmdRetry.Caption), assets::picture("emblem"), this);
   for (QPushButton* b : {static_cast<QPushButton*>(quit_), static_cast<QPushButton*>(retry_)})
     b->setAutoDefault(true);
-  quit_->setGeometry(pxRect(field.cmdQuit.Left, field.cmdQuit.Top, field.cmdQuit.Width, field.cmdQuit.Height));
+  quit_->setGeometry(
+      pxRect(field.cmdQuit.Left, field.cmdQuit.Top, field.cmdQuit.Width, field.cmdQuit.Height));
   retry_->setGeometry(
       pxRect(field.cmdRetry.Left, field.cmdRetry.Top, field.cmdRetry.Width, field.cmdRetry.Height));
   // A key released on a button reaches Form_Keyup before the click it makes.

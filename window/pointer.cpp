@@ -12,13 +12,15 @@ namespace {
 // to another one.
 class PointerKeeper final : public QObject {
  public:
-  PointerKeeper(QWidget* widget, const QImage& picture) : QObject(widget), widget_(widget), picture_(picture) {
+  PointerKeeper(QWidget* widget, const QImage& picture)
+      : QObject(widget), widget_(widget), picture_(picture) {
     update();
     widget->installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget_ && (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal))
+    if (watched == widget_ &&
+        (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal))
       update();
     return false;
   }

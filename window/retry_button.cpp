@@ -4,7 +4,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "window/looks.h"
+#include "window/qt_looks.h"
 
 namespace pirunamo::window {
 

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "window/testing/scripted_game.h"
 #include "window/app_setup.h"
+#include "window/testing/scripted_game.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -29,7 +29,7 @@
 #include "window/app_setup.h"
 #include "window/field_window.h"
 #include "window/first_frame.h"
-#include "window/looks.h"
+#include "window/qt_looks.h"
 
 namespace {
 

@@ -49,8 +49,8 @@ class RandomPlayer {
   static HandlerCall key(int code) { return {HandlerCall::Key, int16_t(code)}; }
 
   // Arrows, keypad 1 to 9, digits 7 to 9, U I O J K L.
-  static constexpr int16_t kSteeringKeys[] = {37,  38,  39,  40,  97, 98, 99, 100, 101, 102, 103,
-                                              104, 105, 55,  56,  57, 85, 73, 79,  74,  75,  76};
+  static constexpr int16_t kSteeringKeys[] = {37,  38,  39, 40, 97, 98, 99, 100, 101, 102, 103,
+                                              104, 105, 55, 56, 57, 85, 73, 79,  74,  75,  76};
   std::mt19937_64 choice_;
 };
 

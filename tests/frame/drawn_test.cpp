@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "frame/frame.h"
 #include "layout/stacking.h"
 #include "rules/clock_time.h"
-#include "frame/frame.h"
 #include "window/banner.h"
 #include "window/picture_widget.h"
 #include "window/testing/window_fixture.h"

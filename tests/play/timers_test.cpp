@@ -86,7 +86,7 @@ TEST(Playback, TicksKeepTheFileOrderAtTheTimersPace) {
   using K = HandlerCall::Kind;
   // Swims at 30, 60, 90; the swarm's first is due at 50 but waits for the swims before it; the key
   // follows the last swarm at once, and the swim after it keeps the swims' own pace.
-  const std::vector<Clocked::Ran> want = {{K::Load, 0},   {K::Swim, 30},  {K::Swim, 60},  {K::Swim, 90},
+  const std::vector<Clocked::Ran> want = {{K::Load, 0},   {K::Swim, 30},   {K::Swim, 60}, {K::Swim, 90},
                                           {K::Swarm, 90}, {K::Swarm, 140}, {K::Key, 140}, {K::Swim, 140}};
   EXPECT_EQ(game.ran, want);
 }

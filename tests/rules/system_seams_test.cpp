@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "rules/game.h"
 #include "record/scripted_seams.h"
+#include "rules/game.h"
 
 namespace pirunamo {
 namespace {

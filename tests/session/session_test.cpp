@@ -1,5 +1,7 @@
 // The session with no front end: what it records checks and replays to the same state, its timers'
 // pace, its keys and presses, its replays of good and bad recordings, and 終わる.
+#include "session/session.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,7 +11,6 @@
 
 #include "play/check_run.h"
 #include "rules/system_seams.h"
-#include "session/session.h"
 #include "support/play/no_banner.h"
 
 using namespace pirunamo;
@@ -77,7 +78,8 @@ void playAtRandom(Session& s, double& now, uint32_t seed, int moves) {
     if (what < 6) {
       s.keyUp(keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(r)], what != 0);
     } else if (what < 9) {
-      const double x = std::uniform_real_distribution(-5.0, 385.0)(r), y = std::uniform_real_distribution(-5.0, 330.0)(r);
+      const double x = std::uniform_real_distribution(-5.0, 385.0)(r),
+                   y = std::uniform_real_distribution(-5.0, 330.0)(r);
       s.pointerDown(x, y, kButtons[what - 6]);
       s.pointerMove(x + 3, y + 2);
       s.pointerUp(x + 3, y + 2, kButtons[what - 6]);
@@ -161,7 +163,7 @@ TEST(Session, ATimerEnabledBetweenTicksStartsItsPeriodAtTheNextAdvance) {
   while (f.game.field().Timer1.Enabled) Fixture::runTo(f.game, now, now + 1000);
   EXPECT_EQ(f.game.nextDueMs(), std::numeric_limits<double>::infinity());
   Fixture::click(f.game, kRetryX, kRetryY);  // long after the last tick: もう一度 enables both timers
-  EXPECT_LT(f.game.nextDueMs(), now);         // the front end calls at once
+  EXPECT_LT(f.game.nextDueMs(), now);        // the front end calls at once
   now += 60000;
   EXPECT_EQ(f.game.advance(now).ticks, 0);  // no tick for the time the game stood still
   EXPECT_EQ(f.game.nextDueMs(), now + 30);
@@ -198,8 +200,9 @@ TEST(Session, PressesGoWhereTheLayoutSends) {
   EXPECT_FALSE(f.game.ended());
   EXPECT_NE(f.game.recording().find("\npress 5160 4440\n"), std::string::npos);
   // The spear's box starts a drag that shows an outline where it would go, and runs nothing.
-  const layout::PixelRect spear = layout::pxRect(f.game.field().Picture1[0].Left, f.game.field().Picture1[0].Top,
-                                                 f.game.field().Picture1[0].Width, f.game.field().Picture1[0].Height);
+  const layout::PixelRect spear =
+      layout::pxRect(f.game.field().Picture1[0].Left, f.game.field().Picture1[0].Top,
+                     f.game.field().Picture1[0].Width, f.game.field().Picture1[0].Height);
   const std::string recorded = f.game.recording();
   f.game.pointerDown(spear.x + 2, spear.y + 2, MouseButton::Left);
   f.game.pointerMove(spear.x + 12, spear.y - 8);
@@ -241,7 +244,8 @@ TEST(Session, ABadRecordingGetsTheCheckersOneLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"draws 0.1\nload\nfly 3\n", "line 3: unknown command 'fly'"},
       {"", "line 1: the recording ends before its 'load'"},
-      {"draws 0.1 0.5 0.9 0.3 0.7 0.2 0.6\nload\n", "no recorded state to check (a `dump` line followed by a `# {...}` comment)"},
+      {"draws 0.1 0.5 0.9 0.3 0.7 0.2 0.6\nload\n",
+       "no recorded state to check (a `dump` line followed by a `# {...}` comment)"},
   };
   for (const auto& [text, message] : cases) EXPECT_EQ(Session::check(text), message) << text;
 }

@@ -17,8 +17,9 @@ void holdToToChars(Bits mask) {
   std::mt19937_64 bits(11);
   for (int i = 0; i < 300000; ++i) {
     // Every exponent, and as often numbers of few digits, which are the ones that tie.
-    const T v = i % 2 ? std::bit_cast<T>(static_cast<Bits>(bits() & mask))
-                      : static_cast<T>(static_cast<double>(bits() % 2000001) / std::pow(10.0, bits() % 30) - 1000);
+    const T v =
+        i % 2 ? std::bit_cast<T>(static_cast<Bits>(bits() & mask))
+              : static_cast<T>(static_cast<double>(bits() % 2000001) / std::pow(10.0, bits() % 30) - 1000);
     if (!std::isfinite(v)) continue;
     char buf[64];
     const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;

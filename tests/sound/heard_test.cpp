@@ -19,9 +19,9 @@
 
 #include "sound/cue_file.h"
 #include "sound/pulse/pulse_cues.h"
+#include "support/sound/wav_files.h"
 #include "tests/sound/recording.h"
 #include "tests/sound/sound_server.h"
-#include "support/sound/wav_files.h"
 
 namespace pirunamo::sound {
 namespace {

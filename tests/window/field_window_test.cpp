@@ -8,13 +8,13 @@
 #include <QTextBlock>
 #include <QToolTip>
 
-#include "assets/assets.h"
-#include "assets/glyphs.h"
-#include "window/testing/window_fixture.h"
 #include "record/dump.h"
 #include "support/play/no_banner.h"
+#include "window/art/glyphs.h"
+#include "window/art/images.h"
 #include "window/banner.h"
-#include "window/looks.h"
+#include "window/qt_looks.h"
+#include "window/testing/window_fixture.h"
 
 using namespace pirunamo;
 using namespace pirunamo::window;

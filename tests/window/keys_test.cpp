@@ -1,8 +1,9 @@
 // Key releases: the virtual-key codes Form_Keyup gets, key preview past the focus,
 // one release per held key, and the buttons' keyboard clicks.
 #include <QThread>
-#include "window/virtual_keys.h"
+
 #include "window/testing/window_fixture.h"
+#include "window/virtual_keys.h"
 
 using namespace pirunamo;
 using namespace pirunamo::window;
@@ -94,8 +95,8 @@ void KeysTest::releaseComesBeforeATickThatFollowsIt() {
   s.f().direction = Direction::Right;
   s.f().timMove.Enabled = true;
   s.w.refresh();
-  QTest::qWait(5);       // the timer's period starts
-  QThread::msleep(40);   // and its tick falls due
+  QTest::qWait(5);      // the timer's period starts
+  QThread::msleep(40);  // and its tick falls due
   s.keyUp(Qt::Key_Up, 100);
   // The overdue tick runs before the release has been told from an auto-repeat.
   QCoreApplication::processEvents();

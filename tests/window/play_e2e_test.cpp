@@ -10,7 +10,7 @@
 #include <QTest>
 #include <optional>
 
-#include "assets/assets.h"
+#include "window/art/images.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The star pointer at the screen's scale: whole device pixels, no blur, hotspot on its arm's tip.
+#include "window/pointer.h"
+
 #include <QScreen>
 
-#include "assets/assets.h"
+#include "window/art/images.h"
 #include "window/testing/window_fixture.h"
-#include "window/pointer.h"
 
 using namespace pirunamo;
 using namespace pirunamo::window;

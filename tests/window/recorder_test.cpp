@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/record_target.h"
 #include "play/dispatch.h"
 #include "rules/game.h"
 #include "rules/system_seams.h"
@@ -21,7 +22,6 @@
 #include "support/play/no_banner.h"
 #include "support/play/random_player.h"
 #include "support/sound/quiet_cues.h"
-#include "app/record_target.h"
 
 using namespace pirunamo;
 using namespace pirunamo::app;

@@ -2,8 +2,8 @@
 // checked after every step of a scripted game with its ends and retries.
 #include <QDir>
 
-#include "window/testing/scripted_game.h"
 #include "window/app_setup.h"
+#include "window/testing/scripted_game.h"
 
 using namespace pirunamo::window;
 

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "layout/pointing.h"
-#include "window/testing/window_fixture.h"
-#include "window/looks.h"
 #include "window/picture_widget.h"
+#include "window/qt_looks.h"
+#include "window/testing/window_fixture.h"
 
 using namespace pirunamo;
 using namespace pirunamo::window;

@@ -7,8 +7,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "window/testing/scripted_game.h"
 #include "window/app_setup.h"
+#include "window/testing/scripted_game.h"
 
 using namespace pirunamo::window;
 

@@ -63,8 +63,10 @@ const char* give(const Changes& c) {
 // A browser's button number (0 left, 1 middle, 2 right) as the session names it.
 pirunamo::MouseButton mouseButton(int button) {
   using pirunamo::MouseButton;
-  return button == 0 ? MouseButton::Left : button == 1 ? MouseButton::Middle : button == 2 ? MouseButton::Right
-                                                                                            : MouseButton::Other;
+  return button == 0   ? MouseButton::Left
+         : button == 1 ? MouseButton::Middle
+         : button == 2 ? MouseButton::Right
+                       : MouseButton::Other;
 }
 
 const char* begin(std::unique_ptr<Session> session, double nowMs) {
@@ -90,8 +92,9 @@ EMSCRIPTEN_KEEPALIVE const char* page_facts() {
 
 EMSCRIPTEN_KEEPALIVE const char* page_new_game(double nowMs) {
   page.replayed.clear();
-  return begin(std::make_unique<Session>(Session::Play{systemClock, systemRandom, Session::Play::Record::InMemory}),
-               nowMs);
+  return begin(
+      std::make_unique<Session>(Session::Play{systemClock, systemRandom, Session::Play::Record::InMemory}),
+      nowMs);
 }
 
 // The one-line message a recording cannot be played back with, or "".
@@ -134,12 +137,13 @@ EMSCRIPTEN_KEEPALIVE const char* page_pointer_up(double x, double y, int button)
 EMSCRIPTEN_KEEPALIVE const char* page_hover(double x, double y) {
   const pirunamo::layout::Hover h = page.session->hoverAt(x, y);
   const pirunamo::layout::PointerLook& p = pirunamo::layout::pointerLook(h.pointer);
-  return give(Json{{"tip", std::string(h.tip)},
-                   {"area", {h.area.x, h.area.y, h.area.width, h.area.height}},
-                   {"pointer", std::string(p.picture)},
-                   {"hotX", p.hotX},
-                   {"hotY", p.hotY}}
-                  .dump());
+  return give(Json{
+      {"tip", std::string(h.tip)},
+      {"area", {h.area.x, h.area.y, h.area.width, h.area.height}},
+      {"pointer", std::string(p.picture)},
+      {"hotX", p.hotX},
+      {"hotY",
+       p.hotY}}.dump());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* page_state() { return give(page.session->state()); }

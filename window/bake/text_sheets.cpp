@@ -25,7 +25,7 @@
 #include "rules/clock_time.h"
 #include "rules/playfield.h"
 #include "window/art/glyphs.h"
-#include "window/looks.h"
+#include "window/qt_looks.h"
 
 namespace pirunamo::bake {
 namespace {

@@ -14,8 +14,8 @@
 #include "rules/system_seams.h"
 #include "support/play/random_player.h"
 #include "support/sound/quiet_cues.h"
-#include "window/testing/window_fixture.h"
 #include "window/field_window.h"
+#include "window/testing/window_fixture.h"
 
 namespace pirunamo::window {
 

@@ -10,9 +10,9 @@
 
 #include "play/dispatch.h"
 #include "rules/system_seams.h"
+#include "support/sound/quiet_cues.h"
 #include "window/app_setup.h"
 #include "window/field_window.h"
-#include "support/sound/quiet_cues.h"
 
 namespace pirunamo::window {
 

@@ -18,7 +18,9 @@ using layout::kOpenTop;
 using layout::px;
 
 inline QColor qColour(layout::Rgb c) { return QColor(c.r, c.g, c.b); }
-inline QString qText(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString qText(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 inline const QString kTitle = qText(layout::kTitle);
 inline const QColor kWindowColour = qColour(layout::kWindowColour);
