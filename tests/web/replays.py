@@ -122,7 +122,10 @@ def main():
         time.sleep(1)
         page.key("ArrowUp")
         after = page.state()
-        if not after["timMove"]["Enabled"] or after["imgLurro"] == before["imgLurro"] or after["direction"] != 8:
+        # The key reached the new game's Form_Keyup (an edge may turn her at once, so her direction
+        # is not what is read), and its ticks moved her.
+        keys = [line for line in page.recording().splitlines() if line.startswith("key ")]
+        if not after["timMove"]["Enabled"] or after["imgLurro"] == before["imgLurro"] or keys[-1:] != ["key 38"]:
             fail("the page did not play a new game after the bad files")
         print("replays.py: a new game plays after them")
 
