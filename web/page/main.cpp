@@ -5,8 +5,9 @@
 
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/frame.h"
@@ -19,7 +20,6 @@ namespace {
 
 using pirunamo::Changes;
 using pirunamo::Session;
-using Json = nlohmann::json;
 
 // The session, the banner's view that its swarm tick scrolls, and the frame that paints them.
 struct Page {
@@ -41,23 +41,80 @@ const char* give(std::string text) {
   return answer.c_str();
 }
 
+// A JSON object for the script, written field by field.
+class Object {
+ public:
+  Object& field(std::string_view name, std::string_view text) {
+    key(name);
+    quote(text);
+    return *this;
+  }
+  Object& field(std::string_view name, bool on) {
+    key(name);
+    out_ += on ? "true" : "false";
+    return *this;
+  }
+  Object& field(std::string_view name, int number) {
+    key(name);
+    out_ += std::to_string(number);
+    return *this;
+  }
+  Object& field(std::string_view name, std::span<const std::string> texts) {
+    key(name);
+    out_ += '[';
+    for (const std::string& t : texts) {
+      if (&t != texts.data()) out_ += ',';
+      quote(t);
+    }
+    out_ += ']';
+    return *this;
+  }
+  std::string done() { return out_ + '}'; }
+
+ private:
+  void key(std::string_view name) {
+    if (out_.size() > 1) out_ += ',';
+    quote(name);
+    out_ += ':';
+  }
+  // A string as JSON writes it: quotes and backslashes escaped, control characters as \u00XX.
+  void quote(std::string_view text) {
+    out_ += '"';
+    for (const char c : text) {
+      if (c == '"' || c == '\\') {
+        out_ += '\\';
+        out_ += c;
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        constexpr char kHex[] = "0123456789abcdef";
+        out_ += "\\u00";
+        out_ += kHex[c >> 4];
+        out_ += kHex[c & 15];
+      } else {
+        out_ += c;
+      }
+    }
+    out_ += '"';
+  }
+  std::string out_ = "{";
+};
+
 // A call's changes as the script reads them; fields that say nothing are left out.
 const char* give(const Changes& c) {
-  Json j = Json::object();
-  if (c.shown) j["shown"] = true;
-  if (c.ticks & Changes::kSwim) j["swim"] = true;
-  if (c.ticks & Changes::kSwarm) j["swarm"] = true;
-  if (!c.cue.empty()) j["cue"] = c.cue;
-  if (!c.title.empty()) j["title"] = c.title;
-  if (!c.said.empty()) j["said"] = c.said;
-  if (!c.finalState.empty()) j["finalState"] = c.finalState;
-  if (c.ended) j["ended"] = true;
-  if (c.stopped) j["stopped"] = page.session->failure();
+  Object o;
+  if (c.shown) o.field("shown", true);
+  if (c.ticks & Changes::kSwim) o.field("swim", true);
+  if (c.ticks & Changes::kSwarm) o.field("swarm", true);
+  if (!c.cue.empty()) o.field("cue", c.cue);
+  if (!c.title.empty()) o.field("title", c.title);
+  if (!c.said.empty()) o.field("said", c.said);
+  if (!c.finalState.empty()) o.field("finalState", c.finalState);
+  if (c.ended) o.field("ended", true);
+  if (c.stopped) o.field("stopped", page.session->failure());
   if (c.replayEnded) {
-    constexpr const char* kHow[] = {"asRecorded", "departed", "stopped"};
-    j["replayEnded"] = kHow[page.session->replayStatus()];
+    constexpr std::string_view kHow[] = {"asRecorded", "departed", "stopped"};
+    o.field("replayEnded", kHow[page.session->replayStatus()]);
   }
-  return give(j.dump());
+  return give(o.done());
 }
 
 // A browser's button number (0 left, 1 middle, 2 right) as the session names it.
@@ -83,11 +140,13 @@ extern "C" {
 
 // What the page is built around: the field's size, the window's title, the cues' names.
 EMSCRIPTEN_KEEPALIVE const char* page_facts() {
-  return give(Json{{"width", pirunamo::frame::Frame::kWidth},
-                   {"height", pirunamo::frame::Frame::kHeight},
-                   {"title", std::string(pirunamo::layout::kTitle)},
-                   {"cues", {std::string(pirunamo::kPickUpCue), std::string(pirunamo::kStrikeCue)}}}
-                  .dump());
+  const std::string cues[] = {std::string(pirunamo::kPickUpCue), std::string(pirunamo::kStrikeCue)};
+  return give(Object()
+                  .field("width", pirunamo::frame::Frame::kWidth)
+                  .field("height", pirunamo::frame::Frame::kHeight)
+                  .field("title", pirunamo::layout::kTitle)
+                  .field("cues", std::span<const std::string>(cues))
+                  .done());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* page_new_game(double nowMs) {
@@ -109,7 +168,7 @@ EMSCRIPTEN_KEEPALIVE const char* page_replay(const char* bytes, int size, const 
   try {
     replay = std::make_unique<Session>(Session::PlayBack{name, {}, nullptr, text});
   } catch (const pirunamo::ScenarioError& e) {
-    return give(Json{{"error", e.text()}}.dump());
+    return give(Object().field("error", e.text()).done());
   }
   page.replayed = std::move(text);
   return begin(std::move(replay), nowMs);
@@ -133,17 +192,21 @@ EMSCRIPTEN_KEEPALIVE const char* page_pointer_up(double x, double y, int button)
   return give(page.session->pointerUp(x, y, mouseButton(button)));
 }
 
-// What lies under the resting pointer: {"tip", "area": [x, y, width, height], "pointer", "hotX", "hotY"}.
+// What lies under the resting pointer: the tip and the area it belongs to, the pointer's picture and
+// its hotspot.
 EMSCRIPTEN_KEEPALIVE const char* page_hover(double x, double y) {
   const pirunamo::layout::Hover h = page.session->hoverAt(x, y);
   const pirunamo::layout::PointerLook& p = pirunamo::layout::pointerLook(h.pointer);
-  return give(Json{
-      {"tip", std::string(h.tip)},
-      {"area", {h.area.x, h.area.y, h.area.width, h.area.height}},
-      {"pointer", std::string(p.picture)},
-      {"hotX", p.hotX},
-      {"hotY",
-       p.hotY}}.dump());
+  return give(Object()
+                  .field("tip", h.tip)
+                  .field("x", h.area.x)
+                  .field("y", h.area.y)
+                  .field("width", h.area.width)
+                  .field("height", h.area.height)
+                  .field("pointer", p.picture)
+                  .field("hotX", p.hotX)
+                  .field("hotY", p.hotY)
+                  .done());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* page_state() { return give(page.session->state()); }

@@ -255,7 +255,7 @@
       pointerPicture = h.pointer;
       canvas.style.cursor = `url(${h.pointer}.png) ${h.hotX} ${h.hotY}, default`;
     }
-    return {words: h.tip, area: h.area};
+    return {words: h.tip, area: [h.x, h.y, h.width, h.height]};
   }
   function showTip() {
     const {x, y, left, top} = resting;
