@@ -1,3 +1,4 @@
+// clang-format off
 // The labels' texts as the window's Qt draws them, baked by pirunamo-bake; regenerate with `cmake --build build --target bake_sheets`.
 #include <string_view>
 

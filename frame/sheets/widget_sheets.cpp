@@ -1,3 +1,4 @@
+// clang-format off
 // The window's widgets as its Qt draws them, baked by pirunamo-bake; regenerate with `cmake --build build --target bake_sheets`.
 #include "frame/widget_sheet.h"
 

@@ -6,10 +6,6 @@ import os
 import subprocess
 import sys
 
-# Generated files keep the layout their generator writes.
-GENERATED = ("frame/sheets/",)
-
-
 def sources(root):
     for folder, dirs, files in os.walk(root):
         rel = os.path.relpath(folder, root)
@@ -17,7 +13,7 @@ def sources(root):
                          and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt")))
         for name in sorted(files):
             path = os.path.normpath(os.path.join(rel, name))
-            if name.endswith((".cpp", ".h")) and not path.startswith(GENERATED):
+            if name.endswith((".cpp", ".h")):
                 yield path
 
 

@@ -375,8 +375,7 @@ std::string boxes(const std::vector<Box>& all) {
 }
 
 void TextBaker::write(std::ostream& out) const {
-  out << "// The labels' texts as the window's Qt draws them, baked by pirunamo-bake; regenerate with `"
-      << kRegenerate << "`.\n";
+  out << opening("The labels' texts as the window's Qt draws them");
   out << "#include <string_view>\n\n"
          "#include \"frame/text_sheet.h\"\n\n"
          "namespace pirunamo::frame::text {\n"

@@ -423,8 +423,7 @@ struct Baker {
   }
 
   void write(std::ostream& out) {
-    out << "// The window's widgets as its Qt draws them, baked by pirunamo-bake; regenerate with `"
-        << kRegenerate << "`.\n";
+    out << opening("The window's widgets as its Qt draws them");
     out << "#include \"frame/widget_sheet.h\"\n\nnamespace pirunamo::frame {\nnamespace {\n\n";
     writeList(out, "uint8_t", "kPixels", drawn.pixels);
     writeList(out, "uint32_t", "kStrips", drawn.strips);
