@@ -5,10 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -16,7 +14,6 @@
 #include "app/command_line.h"
 #include "app/record_target.h"
 #include "play/check_run.h"
-#include "record/recorder.h"
 #include "record/text.h"
 #include "rules/system_seams.h"
 #include "session/session.h"

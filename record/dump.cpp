@@ -7,9 +7,8 @@
 #include <cstdlib>
 
 namespace pirunamo {
-namespace {
 
-std::string quoted(std::string_view s) {
+std::string jsonString(std::string_view s) {
   std::string out = "\"";
   for (char c : s) {
     if (c == '"' || c == '\\') {
@@ -25,6 +24,8 @@ std::string quoted(std::string_view s) {
   }
   return out + "\"";
 }
+
+namespace {
 
 // "U+XXXX" for the first character of a UTF-8 caption.
 std::string codePoint(std::string_view s) {
@@ -44,7 +45,7 @@ std::string codePoint(std::string_view s) {
 
 const char* boolText(bool b) { return b ? "true" : "false"; }
 
-std::string clockText(OleDate d) { return quoted(formatCivil(toCivil(d))); }
+std::string clockText(OleDate d) { return jsonString(formatCivil(toCivil(d))); }
 
 }  // namespace
 
@@ -109,7 +110,7 @@ std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls, lon
   const Image& her = f.imgLurro;
   j += ",\"imgLurro\":{\"Left\":" + shortest(her.Left.value()) + ",\"Top\":" + shortest(her.Top.value()) +
        ",\"Width\":" + shortest(her.Width().value()) + ",\"Height\":" + shortest(her.Height().value()) +
-       ",\"Picture\":" + quoted(her.picture().source()) + "}";
+       ",\"Picture\":" + jsonString(her.picture().source()) + "}";
   const PictureBox& spear = f.Picture1[0];
   j += ",\"Picture1(0)\":{\"Left\":" + shortest(spear.Left.value()) +
        ",\"Top\":" + shortest(spear.Top.value()) + ",\"Visible\":" + boolText(spear.Visible) +
@@ -119,12 +120,12 @@ std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls, lon
     const Label& l = f.Label2[i];
     j += std::string(i ? "," : "") + "{\"Left\":" + shortest(l.Left.value()) +
          ",\"Top\":" + shortest(l.Top.value()) + ",\"Font.Size\":" + pointsText(l.FontSize()) +
-         ",\"Visible\":" + boolText(l.Visible) + ",\"Caption\":" + quoted(codePoint(l.Caption)) + "}";
+         ",\"Visible\":" + boolText(l.Visible) + ",\"Caption\":" + jsonString(codePoint(l.Caption)) + "}";
   }
-  j += "],\"lblLabel1\":{\"Caption\":" + quoted(f.lblLabel1.Caption) +
+  j += "],\"lblLabel1\":{\"Caption\":" + jsonString(f.lblLabel1.Caption) +
        ",\"Visible\":" + boolText(f.lblLabel1.Visible) + "}";
   j += ",\"lblLabel2\":{\"Visible\":" + std::string(boolText(f.lblLabel2.Visible)) + "}";
-  j += ",\"lblTime\":{\"Caption\":" + quoted(f.lblTime.Caption) +
+  j += ",\"lblTime\":{\"Caption\":" + jsonString(f.lblTime.Caption) +
        ",\"Visible\":" + boolText(f.lblTime.Visible) + "}";
   j += ",\"cmdRetry\":{\"Visible\":" + std::string(boolText(f.cmdRetry.Visible)) + "}";
   j += ",\"cmdQuit\":{\"Visible\":" + std::string(boolText(f.cmdQuit.Visible)) + "}";
@@ -139,7 +140,7 @@ std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls, lon
     switch (c.kind) {
       case SeamCall::Reseed: j += "[\"reseed\"]"; break;
       case SeamCall::Draw: j += "[\"draw\"," + shortest(c.r) + "]"; break;
-      case SeamCall::Cue: j += "[\"cue\"," + quoted(c.file) + "]"; break;
+      case SeamCall::Cue: j += "[\"cue\"," + jsonString(c.file) + "]"; break;
       case SeamCall::Scroll:
         j += "[\"scroll\"," + std::to_string(c.chars) + "," + std::to_string(c.lines) + "]";
         break;

@@ -3,12 +3,17 @@
 
 #include <concepts>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record/seam_call.h"
 #include "rules/playfield.h"
 
 namespace pirunamo {
+
+// A string as JSON writes it, quotes included: quotes and backslashes escaped, control characters as
+// \u00XX.
+std::string jsonString(std::string_view s);
 
 // leftOut: calls made but not kept, written as "calls_left_out" after the list when there are any.
 std::string dumpJson(const Playfield& f, const std::vector<SeamCall>& calls, long long leftOut = 0);

@@ -136,9 +136,7 @@ void Session::run(const HandlerCall& call) {
   (*run_)(*game_, call);
 }
 
-void Session::title(std::string_view state) { setTitle(state); }
-
-void Session::setTitle(std::string_view state) {
+void Session::title(std::string_view state) {
   title_ = std::string(layout::kTitle) + " — " + std::string(state);
   changes_.title = title_;
 }

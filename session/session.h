@@ -150,7 +150,6 @@ class Session final : private HandlerRun::Watcher, private Replay::Host, private
   void moveNow(double x, double y);
   void runTick(const HandlerCall& call);
   void followTimers();
-  void setTitle(std::string_view state);
   layout::PixelRect buttonRect(layout::WidgetStates::Button b) const;
   bool buttonVisible(layout::WidgetStates::Button b) const;
   // HandlerRun::Watcher

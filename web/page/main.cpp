@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "record/dump.h"
 #include "rules/game.h"
 #include "rules/system_seams.h"
 #include "session/session.h"
@@ -77,24 +78,7 @@ class Object {
     quote(name);
     out_ += ':';
   }
-  // A string as JSON writes it: quotes and backslashes escaped, control characters as \u00XX.
-  void quote(std::string_view text) {
-    out_ += '"';
-    for (const char c : text) {
-      if (c == '"' || c == '\\') {
-        out_ += '\\';
-        out_ += c;
-      } else if (static_cast<unsigned char>(c) < 0x20) {
-        constexpr char kHex[] = "0123456789abcdef";
-        out_ += "\\u00";
-        out_ += kHex[c >> 4];
-        out_ += kHex[c & 15];
-      } else {
-        out_ += c;
-      }
-    }
-    out_ += '"';
-  }
+  void quote(std::string_view text) { out_ += pirunamo::jsonString(text); }
   std::string out_ = "{";
 };
 
