@@ -1,6 +1,9 @@
 // Key releases: the virtual-key codes Form_Keyup gets, key preview past the focus,
 // one release per held key, and the buttons' keyboard clicks.
 #include <QThread>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 #include "window/testing/window_fixture.h"
 #include "window/virtual_keys.h"
@@ -93,15 +96,19 @@ void KeysTest::releaseComesBeforeATickThatFollowsIt() {
   ShownWindow s;
   s.f().imgLurro.Move(3000, 1000);
   s.f().direction = Direction::Right;
+  std::optional<std::pair<double, double>> atTick;  // where she stands after the first swim tick
+  s.w.onChanges = [&](const Changes& c) {
+    if ((c.ticks & Changes::kSwim) && !atTick) atTick = {s.f().imgLurro.Left, s.f().imgLurro.Top};
+  };
   s.f().timMove.Enabled = true;
   s.w.refresh();
-  QTest::qWait(5);      // the timer's period starts
-  QThread::msleep(40);  // and its tick falls due
+  QTRY_VERIFY(std::isfinite(s.session.nextDueMs()));  // the timer's period has started
+  QThread::msleep(40);                                // and its tick falls due
   s.keyUp(Qt::Key_Up, 100);
-  // The overdue tick runs before the release has been told from an auto-repeat.
-  QCoreApplication::processEvents();
-  QCOMPARE(s.f().imgLurro.Left, 3000.0);
-  QCOMPARE(s.f().imgLurro.Top, 960.0);
+  // The overdue tick runs before the release has been told from an auto-repeat: she swims up.
+  QTRY_VERIFY(atTick);
+  QCOMPARE(atTick->first, 3000.0);
+  QCOMPARE(atTick->second, 960.0);
 }
 
 void KeysTest::heldKeyGivesOneRelease() {
