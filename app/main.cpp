@@ -9,13 +9,15 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
-#include "app/command_line.h"
 #include "app/record_target.h"
-#include "play/check_run.h"
 #include "record/text.h"
 #include "rules/system_seams.h"
+#include "session/command_line.h"
+#include "session/replay_file.h"
 #include "session/session.h"
 #include "sound/pulse/pulse_cues.h"
 #include "window/app_setup.h"
@@ -24,14 +26,6 @@
 #include "window/quit_signals.h"
 
 namespace {
-
-void cannotReplay(const std::string& path, const pirunamo::ScenarioError& e) {
-  if (e.line)
-    std::fprintf(stderr, "pirunamo: cannot replay %s: %s\n", pirunamo::shown(path, 4096).c_str(),
-                 e.text().c_str());
-  else
-    std::fprintf(stderr, "pirunamo: %s\n", e.text().c_str());
-}
 
 bool haveDisplay() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -63,48 +57,58 @@ QString cueFolder() {
   return QDir::cleanPath(beside.filePath(QStringLiteral(PIRUNAMO_DATA_FROM_EXE)));
 }
 
-// A recording to play back. A file is run whole first, as pirunamo-sim runs it, so that one that
-// cannot be replayed gets one line before any window opens, and is then read again as it plays.
-// What can be read only once (a FIFO, a pipe, a device) is read once, as it plays: what comes before
-// its `load` is checked before the window opens, the rest as it comes, within the reader's limits.
-// Null, after one line, when it cannot be had.
-std::FILE* openRecording(const std::string& path) {
-  std::FILE* file = pirunamo::openToRead(path, "pirunamo");
+// A recording to play back, read as pirunamo::replayFile() says: what can be read only once (a FIFO,
+// a pipe, a device) is read as it plays, within the reader's limits. Null, after one line, when it
+// cannot be had.
+std::unique_ptr<pirunamo::Session> replaySession(const std::string& path, std::FILE*& file) {
+  file = pirunamo::openToRead(path, "pirunamo");
   if (!file) return nullptr;
   struct stat st {};
-  if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return file;
-  pirunamo::LineSource lines(file);
-  if (const std::optional<pirunamo::ScenarioError> e =
-          pirunamo::replayable(lines, pirunamo::quotedPath(path))) {
-    cannotReplay(path, *e);
-    std::fclose(file);
-    return nullptr;
-  }
-  std::rewind(file);
-  return file;
+  const bool seekable = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+  auto played = pirunamo::replayFile(file, path, seekable);
+  if (auto* session = std::get_if<std::unique_ptr<pirunamo::Session>>(&played)) return std::move(*session);
+  std::fprintf(stderr, "pirunamo: %s\n", std::get<std::string>(played).c_str());
+  return nullptr;
 }
+
+// Qt's own options, which the application object takes before the game sees the rest.
+constexpr pirunamo::ToolkitOption kQtOptions[] = {{"platform", true},
+                                                  {"platformpluginpath", true},
+                                                  {"platformtheme", true},
+                                                  {"plugin", true},
+                                                  {"qwindowgeometry", true},
+                                                  {"qwindowicon", true},
+                                                  {"qwindowtitle", true},
+                                                  {"display", true},
+                                                  {"geometry", true},
+                                                  {"style", true},
+                                                  {"stylesheet", true},
+                                                  {"session", true},
+                                                  {"name", true},
+                                                  {"title", true},
+                                                  {"reverse"},
+                                                  {"nograb"},
+                                                  {"dograb"},
+                                                  {"sync"},
+                                                  {"widgetcount"}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto command = pirunamo::app::readCommandLine(argc, argv);
-  if (const int* status = std::get_if<int>(&command)) return *status;
-  const pirunamo::app::PlayOptions& options = std::get<pirunamo::app::PlayOptions>(command);
-  std::FILE* recording = nullptr;
-  if (!options.replayFrom.empty() && !(recording = openRecording(options.replayFrom))) return 2;
+  const std::vector<std::string> args(argv, argv + argc);
+  const auto command = pirunamo::readCommandLine(args, kQtOptions);
+  if (const auto* end = std::get_if<pirunamo::CommandLineEnd>(&command)) {
+    std::fputs(end->out.c_str(), stdout);
+    std::fputs(end->err.c_str(), stderr);
+    return end->status;
+  }
+  const pirunamo::PlayOptions& options = std::get<pirunamo::PlayOptions>(command);
   // The game: played back from a recording, or played by the player, recorded or not.
+  std::FILE* recording = nullptr;
   std::unique_ptr<pirunamo::Session> session;
-  if (recording) {
-    try {
-      session = std::make_unique<pirunamo::Session>(
-          pirunamo::Session::PlayBack{pirunamo::shown(options.replayFrom, 4096),
-                                      pirunamo::quotedPath(options.replayFrom),
-                                      std::make_unique<pirunamo::LineSource>(recording),
-                                      {}});
-    } catch (const pirunamo::ScenarioError& e) {
-      cannotReplay(options.replayFrom, e);
-      return 2;
-    }
+  if (!options.replayFrom.empty() && !(session = replaySession(options.replayFrom, recording))) {
+    if (recording) std::fclose(recording);
+    return 2;
   }
   std::optional<pirunamo::app::RecordTarget> recordTo;
   if (!options.recordTo.empty() && !(recordTo = pirunamo::app::RecordTarget::choose(options.recordTo)))

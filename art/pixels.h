@@ -1,5 +1,6 @@
-// The pixels of every picture file, decoded from assets/pictures/ at build time (library art_pixels):
-// a front end or tool with no image decoder draws from these. A browser fetches the PNG files instead.
+// The pixels of every picture file, packed from assets/pictures/ at build time and each unpacked once,
+// when it is first asked for (library art_pixels): a front end or tool with no image decoder draws
+// from these.
 #pragma once
 
 #include <cstdint>

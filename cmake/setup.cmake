@@ -30,9 +30,15 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic)
 if(EMSCRIPTEN)
-  # The core reports bad input by exceptions, which Emscripten leaves out unless asked.
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+  # The core reports bad input by exceptions, which Emscripten leaves out unless asked: WebAssembly's
+  # own, which cost no call through the script on the way and less code than ones emulated there.
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
+  # The page (built for size) is optimised for size across every library at its link.
+  if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+    add_compile_options(-Oz -flto -mbulk-memory)
+    add_link_options(-Oz -flto -mbulk-memory)
+  endif()
 endif()
 if(PIRUNAMO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
@@ -58,21 +64,14 @@ if(NOT PIRUNAMO_CORE_ONLY)
   find_package(Threads REQUIRED)
 endif()
 
-# The three text libraries of the recording language, used as headers only, from Debian's packages
-# in every build: JSON reads recorded states back, fmt writes the shortest decimal of a number, and
-# fast_float reads decimals exactly. Only their folders are linked in, so that a cross build does
-# not see the system's C library headers.
-add_library(pirunamo_text_libraries INTERFACE)
-foreach(header nlohmann/json.hpp fmt/format.h fast_float/fast_float.h)
-  get_filename_component(folder ${header} DIRECTORY)
-  find_path(PIRUNAMO_${folder}_ROOT ${header} PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/third_party)
-  file(CREATE_LINK ${PIRUNAMO_${folder}_ROOT}/${folder} ${PROJECT_BINARY_DIR}/third_party/${folder} SYMBOLIC)
-endforeach()
-target_include_directories(pirunamo_text_libraries SYSTEM INTERFACE ${PROJECT_BINARY_DIR}/third_party)
-# No number is formatted by locale, so fmt needs none of std::locale (which would bring the whole of
-# the C++ library's locale machinery into the page's module): its thousands separator is fixed.
-target_compile_definitions(pirunamo_text_libraries INTERFACE FMT_HEADER_ONLY FMT_STATIC_THOUSANDS_SEPARATOR=44)
+# The JSON library, used as headers only from Debian's package, by the tests that read a state as any
+# JSON reader would (the game reads its states with its own, record/json.h). Only its folder is linked
+# in, so that a cross build does not see the system's C library headers.
+add_library(pirunamo_json_library INTERFACE)
+find_path(PIRUNAMO_nlohmann_ROOT nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/third_party)
+file(CREATE_LINK ${PIRUNAMO_nlohmann_ROOT}/nlohmann ${PROJECT_BINARY_DIR}/third_party/nlohmann SYMBOLIC)
+target_include_directories(pirunamo_json_library SYSTEM INTERFACE ${PROJECT_BINARY_DIR}/third_party)
 
 # Each library exports its own folder, and no other, as "folder/...": a file can include another
 # folder's headers only through that folder's library, so the build keeps the "may use" table true.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "layout/looks.h"
@@ -40,17 +41,41 @@ class Frame {
   Frame(const Playfield& field, const Label& credit);
   // Paints the whole client area into rgba: kBytes, R G B A, rows top to bottom, alpha 255.
   void paint(const BannerView& banner, const WidgetStates& widgets, std::span<uint8_t> rgba) const;
+  // Paints into rgba, which must hold what this frame's last call here painted, only where what
+  // shows changed since; the first call paints it all. Gives back the rectangles it painted, inside
+  // the client area and not overlapping, for a front end to send on: none when nothing changed.
+  std::vector<layout::PixelRect> paintChanges(const BannerView& banner, const WidgetStates& widgets,
+                                              std::span<uint8_t> rgba);
   // Every drawn object, topmost first.
   const std::vector<layout::DrawnObject>& stack() const { return stack_; }
 
  private:
-  // The surface and the drawn objects, bottom first (drawn.cpp).
-  void paintDrawn(std::span<uint8_t> rgba) const;
-  // The window's widgets over them: picture boxes, banner, buttons, a drag outline (widgets.cpp).
-  void paintWidgets(const BannerView& banner, const WidgetStates& widgets, std::span<uint8_t> rgba) const;
+  // One thing that shows, for telling what changed: where it paints, and what it paints there.
+  struct Shown {
+    layout::PixelRect at;  // empty when it is hidden
+    std::string what;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  // Everything that shows, bottom first, in the same order every time: the drawn objects
+  // (drawn.cpp), then the widgets (widgets.cpp).
+  void drawnShown(std::vector<Shown>& out) const;
+  void widgetsShown(const BannerView& banner, const WidgetStates& widgets, std::vector<Shown>& out) const;
+  static bool meets(const layout::PixelRect& a, const layout::PixelRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
+
+  // The surface and the drawn objects, bottom first (drawn.cpp). Only what meets clip is painted:
+  // the surface inside it, and each object that meets it whole.
+  void paintDrawn(std::span<uint8_t> rgba, const layout::PixelRect& clip) const;
+  // The window's widgets over them: picture boxes, banner, buttons, a drag outline (widgets.cpp);
+  // each that meets clip, whole.
+  void paintWidgets(const BannerView& banner, const WidgetStates& widgets, std::span<uint8_t> rgba,
+                    const layout::PixelRect& clip) const;
 
   const Playfield& field_;
   std::vector<layout::DrawnObject> stack_;
+  std::vector<Shown> painted_;    // what showed at the last paintChanges
+  std::vector<uint8_t> scratch_;  // where a changed rectangle is painted before it is copied out
 };
 
 }  // namespace pirunamo::frame

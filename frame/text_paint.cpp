@@ -74,13 +74,28 @@ bool paintText(const Sheet& sheet, Canvas canvas, const FontKey& font, std::stri
   return false;
 }
 
+namespace {
+
+const Bits* jellyBits(const Sheet& sheet, std::string_view caption, int pixels) {
+  const auto glyph = std::find(sheet.jellyCaptions.begin(), sheet.jellyCaptions.end(), caption);
+  if (glyph == sheet.jellyCaptions.end() || pixels < 1 || pixels > sheet.jellyLargest) return nullptr;
+  return &sheet.jellyBits[static_cast<std::size_t>(glyph - sheet.jellyCaptions.begin()) * sheet.jellyLargest +
+                          static_cast<std::size_t>(pixels - 1)];
+}
+
+}  // namespace
+
+Box jellyBox(const Sheet& sheet, std::string_view caption, int pixels, int x, int y) {
+  const Bits* b = jellyBits(sheet, caption, pixels);
+  if (!b) return {};
+  return {x + b->dx, y + b->dy, b->width, b->height};
+}
+
 bool paintJelly(const Sheet& sheet, Canvas canvas, std::string_view caption, int pixels, int x, int y,
                 layout::Rgb colour) {
-  const auto glyph = std::find(sheet.jellyCaptions.begin(), sheet.jellyCaptions.end(), caption);
-  if (glyph == sheet.jellyCaptions.end() || pixels < 1 || pixels > sheet.jellyLargest) return false;
-  const Bits& b =
-      sheet.jellyBits[static_cast<std::size_t>(glyph - sheet.jellyCaptions.begin()) * sheet.jellyLargest +
-                      static_cast<std::size_t>(pixels - 1)];
+  const Bits* found = jellyBits(sheet, caption, pixels);
+  if (!found) return false;
+  const Bits& b = *found;
   const int left = x + b.dx, top = y + b.dy;
   const uint8_t* from = sheet.glyphEdges.data() + b.at;
   uint8_t edges[kMostEdges];

@@ -48,4 +48,8 @@ bool paintText(const Sheet& sheet, Canvas canvas, const FontKey& font, std::stri
 bool paintJelly(const Sheet& sheet, Canvas canvas, std::string_view caption, int pixels, int x, int y,
                 layout::Rgb colour);
 
+// Where paintJelly would ink, as a box that holds every pixel it paints; an empty one where it paints
+// nothing.
+Box jellyBox(const Sheet& sheet, std::string_view caption, int pixels, int x, int y);
+
 }  // namespace pirunamo::frame::text

@@ -86,6 +86,8 @@ std::span<const Snap, 64> snaps();
 std::span<const std::string_view> jellyCaptions();
 int jellyLargest();
 std::span<const Bits> jellyBits();
-std::span<const uint8_t> glyphEdges();
+// The glyphs' edges, unpacked for every glyph as far as `pixels` (0 for none yet; more as they are
+// asked for, into the same bytes).
+std::span<const uint8_t> glyphEdges(int pixels);
 
 }  // namespace pirunamo::frame::text

@@ -14,12 +14,11 @@ Box meet(Box a, Box b) {
           static_cast<int16_t>(std::max(0, right - left)), static_cast<int16_t>(std::max(0, bottom - top))};
 }
 
-void put(Canvas c, int x, int y, const uint8_t* rgb) {
-  uint8_t* p = &c.rgba[(static_cast<std::size_t>(y) * c.width + x) * 4];
-  p[0] = rgb[0];
-  p[1] = rgb[1];
-  p[2] = rgb[2];
-  p[3] = 255;
+uint8_t* pixelAt(Canvas c, int x, int y) { return &c.rgba[(static_cast<std::size_t>(y) * c.width + x) * 4]; }
+
+// n pixels side by side from `to` on, taken `step` bytes apart as R G B from `from` on.
+void putRun(uint8_t* to, const uint8_t* from, int n, int step) {
+  for (; n > 0; --n, to += 4, from += step) to[0] = from[0], to[1] = from[1], to[2] = from[2], to[3] = 255;
 }
 
 const uint8_t* pixelOf(const WidgetSheets& sheets, const Sheet& s, int x, int y) {
@@ -32,9 +31,16 @@ const uint8_t* pixelOf(const WidgetSheets& sheets, const Sheet& s, int x, int y)
 void paintSheet(Canvas canvas, const WidgetSheets& sheets, const Sheet& sheet, int x, int y, Box clip) {
   const Box area = meet(meet(clip, whole(canvas)),
                         {static_cast<int16_t>(x), static_cast<int16_t>(y), sheet.width, sheet.height});
-  for (int row = area.y; row < area.y + area.height; ++row)
-    for (int col = area.x; col < area.x + area.width; ++col)
-      put(canvas, col, row, pixelOf(sheets, sheet, col - x, row - y));
+  if (!sheet.columns) {
+    for (int row = area.y; row < area.y + area.height; ++row)
+      putRun(pixelAt(canvas, area.x, row), pixelOf(sheets, sheet, area.x - x, row - y), area.width, 3);
+    return;
+  }
+  for (int col = area.x; col < area.x + area.width; ++col) {
+    const uint8_t* from = pixelOf(sheets, sheet, col - x, area.y - y);
+    for (int row = area.y; row < area.y + area.height; ++row, from += 3)
+      putRun(pixelAt(canvas, col, row), from, 1, 0);
+  }
 }
 
 void paintButton(Canvas canvas, const WidgetSheets& sheets, const Sheet (&states)[4], int x, int y, bool down,
@@ -52,12 +58,20 @@ void paintBanner(Canvas canvas, const WidgetSheets& sheets, int x, int y, int ac
   const Box view = meet(at(sheets.view), whole(canvas));
   const int pageX = x + sheets.view.x + sheets.pageLeft - across;
   const int pageY = y + sheets.view.y + sheets.pageTop[static_cast<std::size_t>(down)];
-  for (int row = view.y; row < view.y + view.height; ++row)
-    for (int col = view.x; col < view.x + view.width; ++col) {
-      const int px = col - pageX, py = row - pageY;
-      const bool onPage = px >= 0 && py >= 0 && px < sheets.page.width && py < sheets.page.height;
-      put(canvas, col, row, onPage ? pixelOf(sheets, sheets.page, px, py) : sheets.pageBase);
+  // Each row of the view: the page (stored row by row) where it reaches, its base colour around it.
+  const int viewRight = view.x + view.width;
+  for (int row = view.y; row < view.y + view.height; ++row) {
+    int left = viewRight, right = viewRight;
+    if (row >= pageY && row < pageY + sheets.page.height) {
+      left = std::clamp(pageX, static_cast<int>(view.x), viewRight);
+      right = std::clamp(pageX + sheets.page.width, left, viewRight);
     }
+    putRun(pixelAt(canvas, view.x, row), sheets.pageBase, left - view.x, 0);
+    if (right > left)
+      putRun(pixelAt(canvas, left, row), pixelOf(sheets, sheets.page, left - pageX, row - pageY),
+             right - left, 3);
+    putRun(pixelAt(canvas, right, row), sheets.pageBase, viewRight - right, 0);
+  }
 
   const auto value = std::lower_bound(sheets.acrossValues.begin(), sheets.acrossValues.end(), across);
   const Box bar = at(sheets.acrossBar);

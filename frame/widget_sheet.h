@@ -30,7 +30,7 @@ struct WidgetSheets {
   // The banner scrolled to its start, with its view and scroll bars left black.
   Sheet bannerFrame;
   Box view;                          // where the text shows
-  Sheet page;                        // every line of the text
+  Sheet page;                        // every line of the text, stored row by row
   uint8_t pageBase[3] = {};          // the view's colour beyond the page
   int16_t pageLeft = 0;              // the page's left edge in the view, scrolled to the start
   std::span<const int16_t> pageTop;  // its top edge in the view, by lines scrolled down
@@ -51,6 +51,7 @@ struct WidgetSheets {
   std::span<const uint8_t> outlineBits;    // the masks, (width * height + 7) / 8 bytes each
 };
 
-extern const WidgetSheets kWidgetSheets;
+// The sheets pirunamo-bake wrote (frame/sheets/), unpacked the first time they are asked for.
+const WidgetSheets& widgetSheets();
 
 }  // namespace pirunamo::frame

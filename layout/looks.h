@@ -59,6 +59,7 @@ inline int px(double twips) { return static_cast<int>(std::lround(twips / kTwips
 
 struct PixelRect {
   int x = 0, y = 0, width = 0, height = 0;
+  friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 inline PixelRect pxRect(double left, double top, double width, double height) {
   return {px(left), px(top), px(width), px(height)};

@@ -34,8 +34,9 @@ void Playback::load(Target& target) {
   at(loadLine_, [&] { target.run({HandlerCall::Load}); });
 }
 
-bool Playback::advance(double nowMs, Target& target) {
-  while (!ended_) {
+bool Playback::advance(double nowMs, Target& target, long long budget) {
+  for (long long work = 0; !ended_; ++work) {
+    if (work >= budget) return true;
     if (!current_) {
       current_ = reader_.next();
       if (!current_) {
@@ -49,6 +50,7 @@ bool Playback::advance(double nowMs, Target& target) {
         c.kind == Command::Handler && (c.call.kind == HandlerCall::Swim || c.call.kind == HandlerCall::Swarm);
     if (!tick) {
       runCommand(c, target);
+      work += static_cast<long long>((c.recordedState.size() + c.draws.size() * 8) / 8);
       current_.reset();
       continue;
     }

@@ -48,9 +48,12 @@ class Playback {
   void load(Target& target);
   // Runs every command due by nowMs (ms from the first advance): the ticks of `swim N` and `swarm N`
   // fall due one timer interval after the last of their kind, never two at once, and everything
-  // else as soon as what comes before it has run. False once the file has ended. Throws
-  // ScenarioError, with the line of the command that failed.
-  bool advance(double nowMs, Target& target);
+  // else as soon as what comes before it has run. With a budget, stops once it has done that much
+  // work (a command, a tick, or 8 bytes of a recorded state or of draws, each 1), to go on at the
+  // next call. False once the file has ended. Throws ScenarioError, with the line of the command
+  // that failed.
+  static constexpr long long kNoBudget = std::numeric_limits<long long>::max();
+  bool advance(double nowMs, Target& target, long long budget = kNoBudget);
 
   // Plays a whole file through target at once: what comes before `load`, the load, the rest.
   static void playWhole(ScenarioReader& reader, ScriptedSeams& seams, Target& target);

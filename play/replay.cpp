@@ -54,7 +54,7 @@ bool Replay::advance(double nowMs) {
   // Nothing thrown leaves here: a failure ends the replay with its line.
   try {
     if (!startMs_) startMs_ = nowMs;
-    if (playback_.advance(nowMs - *startMs_, *this)) return true;
+    if (playback_.advance(nowMs - *startMs_, *this, kWorkPerAdvance)) return true;
   } catch (const ScenarioError& e) {
     host_->said("cannot replay " + name_ + ": " + e.text());
     status_ = Stopped;

@@ -37,7 +37,10 @@ class Replay final : public HandlerLog, public SoundCues, public BannerScroll, p
 
   // Plays the rest back through host; its time starts at the first advance().
   void start(Host& host);
-  // Runs every command due by nowMs; false once the replay has ended, with its title and status.
+  // Runs every command due by nowMs, or as many as kWorkPerAdvance allows (a file of states with no
+  // ticks between them would otherwise run whole in one call, holding up the front end); false once
+  // the replay has ended, with its title and status.
+  static constexpr long long kWorkPerAdvance = 20000;
   bool advance(double nowMs);
   Status status() const { return status_; }
   bool ended() const { return ended_; }

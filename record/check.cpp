@@ -1,79 +1,59 @@
 #include "record/check.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
-#include <vector>
 
 #include "record/dump.h"
+#include "record/json.h"
 #include "record/text.h"
 
 namespace pirunamo {
 namespace {
 
-using nlohmann::json;
-
 // A state is an object of fields, lists and calls, three deep; what is nested much deeper is
 // refused as it is read, since comparing it would recurse once per level.
 constexpr int kDeepest = 16;
 
-struct Parsed {
-  json state;
-  std::optional<std::string> fault;
-};
-
-Parsed parseState(const std::string& text) {
-  bool tooDeep = false;
-  const json::parser_callback_t shallow = [&](int depth, json::parse_event_t, json&) {
-    tooDeep = tooDeep || depth > kDeepest;
-    return depth <= kDeepest;
-  };
-  Parsed p;
-  try {
-    p.state = json::parse(text, shallow);
-  } catch (const json::out_of_range&) {
-    p.fault = "the recorded state holds a number out of range";
-    return p;
-  } catch (const json::exception&) {
-    p.fault = "the recorded state is not a JSON object";
-    return p;
+std::optional<std::string> faultOf(const json::Parsed& p) {
+  switch (p.fault) {
+    case json::Fault::OutOfRange: return "the recorded state holds a number out of range";
+    case json::Fault::TooDeep: return "the recorded state is nested too deeply";
+    case json::Fault::Syntax: return "the recorded state is not a JSON object";
+    case json::Fault::None: break;
   }
-  if (tooDeep)
-    p.fault = "the recorded state is nested too deeply";
-  else if (!p.state.is_object())
-    p.fault = "the recorded state is not a JSON object";
-  return p;
+  if (p.value.kind != json::Value::Kind::Object) return "the recorded state is not a JSON object";
+  return std::nullopt;
 }
 
 // Every value that holds no further values, by its path ("/Label2/3/Left"); an empty list or
 // object nested in a state is a value of its own.
-void leaves(const json& v, const std::string& path, std::map<std::string, const json*>& out) {
-  if (v.is_structured() && !v.empty()) {
-    if (v.is_object())
-      for (const auto& [key, value] : v.items()) leaves(value, path + "/" + key, out);
-    else
-      for (size_t i = 0; i < v.size(); ++i) leaves(v[i], path + "/" + std::to_string(i), out);
+void leaves(const json::Value& v, const std::string& path, std::map<std::string, const json::Value*>& out) {
+  if (!v.items.empty()) {
+    for (size_t i = 0; i < v.items.size(); ++i)
+      leaves(v.items[i], path + "/" + (v.kind == json::Value::Kind::Object ? v.keys[i] : std::to_string(i)),
+             out);
   } else if (!path.empty()) {
     out.emplace(path, &v);
   }
 }
 
-std::string shortText(const json& v) { return shown(v.dump(), 80); }
+std::string shortText(const json::Value& v) { return shown(json::text(v), 80); }
 
 }  // namespace
 
 std::optional<std::string> stateFault(const std::string& recordedJson) {
-  return parseState(recordedJson).fault;
+  return faultOf(json::parse(recordedJson, kDeepest));
 }
 
 std::optional<std::string> firstDifference(const std::string& recordedJson, const std::string& replayedJson) {
-  std::map<std::string, const json*> want, got;
-  const json recorded = parseState(recordedJson).state, replayed = json::parse(replayedJson);
+  std::map<std::string, const json::Value*> want, got;
+  const json::Value recorded = json::parse(recordedJson, kDeepest).value,
+                    replayed = json::parse(replayedJson, kDeepest).value;
   leaves(recorded, "", want);
   leaves(replayed, "", got);
   // Field by field in the order of their paths; then any the replay has beyond them.
   for (const auto& [field, value] : want) {
     const auto it = got.find(field);
-    if (it == got.end() || *it->second != *value)
+    if (it == got.end() || !json::same(*it->second, *value))
       return shown(field, 200) + ": recorded " + shortText(*value) + ", replayed " +
              (it == got.end() ? "nothing" : shortText(*it->second));
   }

@@ -1,10 +1,10 @@
 #include "record/dump.h"
 
-#include <fmt/compile.h>
-
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <type_traits>
+
+#include "record/decimal.h"
 
 namespace pirunamo {
 
@@ -15,9 +15,7 @@ std::string jsonString(std::string_view s) {
       out += '\\';
       out += c;
     } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-      out += buf;
+      out += {'\\', 'u', '0', '0', "0123456789abcdef"[c >> 4], "0123456789abcdef"[c & 15]};
     } else {
       out += c;
     }
@@ -38,9 +36,9 @@ std::string codePoint(std::string_view s) {
     cp = ((cp & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
   else if (cp >= 0xC0)
     cp = ((cp & 0x1F) << 6) | (b(1) & 0x3F);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "U+%04X", cp);
-  return buf;
+  std::string hex;  // four hexadecimal digits at least
+  for (; cp || hex.size() < 4; cp >>= 4) hex.insert(hex.begin(), "0123456789ABCDEF"[cp & 15]);
+  return "U+" + hex;
 }
 
 const char* boolText(bool b) { return b ? "true" : "false"; }
@@ -52,31 +50,19 @@ std::string clockText(OleDate d) { return jsonString(formatCivil(toCivil(d))); }
 template <std::floating_point T>
 std::string shortest(T v) {
   if (!std::isfinite(v)) return "null";
-  // fmt finds the fewest digits that read back as v; they are laid out as C++'s to_chars does:
-  // plain or with an exponent, whichever is shorter, plain on a tie.
-  // Formats compiled ahead, so that no format-string parser is linked in.
-  const std::string s = fmt::format(FMT_COMPILE("{}"), v);
-  const bool negative = s.front() == '-';
-  const size_t e = s.find('e');
-  const std::string mantissa = s.substr(negative, e == std::string::npos ? std::string::npos : e - negative);
-  const size_t dot = mantissa.find('.');
-  std::string digits =
-      dot == std::string::npos ? mantissa : mantissa.substr(0, dot) + mantissa.substr(dot + 1);
+  // The fewest digits that read back as v, laid out as C++'s to_chars does: plain or with an
+  // exponent, whichever is shorter, plain on a tie.
+  const bool negative = std::signbit(v);
+  if (v == 0) return negative ? "-0" : "0";
   // The value is 0.DIGITS times ten to the power point.
-  long point = static_cast<long>(dot == std::string::npos ? mantissa.size() : dot) +
-               (e == std::string::npos ? 0 : std::stol(s.substr(e + 1)));
-  const size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return negative ? "-0" : "0";
-  digits.erase(0, first);
-  point -= static_cast<long>(first);
-  digits.erase(digits.find_last_not_of('0') + 1);
+  const auto [digits, point] = shortestDigits(std::fabs(v), std::is_same_v<T, float>);
   const long n = static_cast<long>(digits.size());
 
   std::string plain;
   if (point <= 0)
     plain = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
   else if (point >= n)
-    plain = fmt::format(FMT_COMPILE("{:.0f}"), std::fabs(v));  // a whole number: all its digits are exact
+    plain = wholeDigits(std::fabs(v));  // a whole number: all its digits are exact
   else
     plain = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
   const long exponent = point - 1;
@@ -93,9 +79,8 @@ std::string pointsText(Points p) {
   std::string out = (p.units < 0 ? "-" : "") + std::to_string(mag / Points::kScale);
   int64_t frac = mag % Points::kScale;
   if (frac != 0) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04lld", static_cast<long long>(frac));
-    std::string digits = buf;
+    std::string digits = std::to_string(frac);
+    digits.insert(0, 4 - digits.size(), '0');
     while (digits.back() == '0') digits.pop_back();
     out += "." + digits;
   }

@@ -24,8 +24,10 @@ Recorder::Recorder(RecordingFile file, Clock& clock, RandomSource& random, Sound
       shownPath_(std::move(file.shownPath)),
       writtenClock_(ScriptedSeams::startClock()) {  // a replay's clock before any `clock` line
   if (!file_) {
-    std::fprintf(stderr, "pirunamo: cannot record to %s: %s; playing on without recording\n",
-                 shownPath_.c_str(), std::strerror(file.error));
+    std::fputs(("pirunamo: cannot record to " + shownPath_ + ": " + std::strerror(file.error) +
+                "; playing on without recording\n")
+                   .c_str(),
+               stderr);
     giveUp();
   }
   line("# ピルナモ！ recorded by pirunamo " PIRUNAMO_VERSION "; replay with pirunamo-sim --check");
@@ -150,8 +152,10 @@ void Recorder::flush() {
       std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size() && std::fflush(file_) == 0;
   buffer_.clear();
   if (!written) {
-    std::fprintf(stderr, "pirunamo: cannot write the recording %s: %s; playing on without recording\n",
-                 shownPath_.c_str(), std::strerror(errno));
+    std::fputs(("pirunamo: cannot write the recording " + shownPath_ + ": " + std::strerror(errno) +
+                "; playing on without recording\n")
+                   .c_str(),
+               stderr);
     giveUp();
   }
 }
@@ -183,8 +187,9 @@ void Recorder::finish(const Playfield& field) {
   if (!quit_) checkpoint(field);
   flush();
   if (file_ && std::fclose(file_) != 0 && !failed_)
-    std::fprintf(stderr, "pirunamo: cannot write the recording %s: %s\n", shownPath_.c_str(),
-                 std::strerror(errno));
+    std::fputs(
+        ("pirunamo: cannot write the recording " + shownPath_ + ": " + std::strerror(errno) + "\n").c_str(),
+        stderr);
   file_ = nullptr;
   giveUp();  // the file has its end: nothing more goes into it, however often this is called
 }

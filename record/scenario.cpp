@@ -1,7 +1,5 @@
 #include "record/scenario.h"
 
-#include <fast_float/fast_float.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "record/check.h"
+#include "record/decimal.h"
 
 namespace pirunamo {
 namespace {
@@ -56,18 +55,12 @@ double decimal(std::string_view w) {
   if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-' && digits[1] != '+')
     digits.remove_prefix(1);  // one sign at most
   // Plain decimal notation only: no "inf", "nan" or hexadecimal.
-  const bool plain = !digits.empty() &&
-                     digits.find_first_not_of("0123456789.-+eE") == std::string_view::npos &&
-                     digits.find_first_of("0123456789") != std::string_view::npos;
-  double v = 0;
-  const auto res = fast_float::from_chars(digits.data(), digits.data() + digits.size(), v);
+  const std::optional<double> v = decimalValue(digits);
   // A number too small for a double reads as zero: out of range, as one too large is.
   const std::string_view mantissa = digits.substr(0, digits.find_first_of("eE"));
-  const bool underflow = v == 0 && mantissa.find_first_of("123456789") != std::string_view::npos;
-  if (!plain || res.ec != std::errc() || res.ptr != digits.data() + digits.size() || !std::isfinite(v) ||
-      underflow)
-    fail("bad number '" + shown(w) + "'");
-  return v;
+  const bool underflow = v == 0.0 && mantissa.find_first_of("123456789") != std::string_view::npos;
+  if (!v || !std::isfinite(*v) || underflow) fail("bad number '" + shown(w) + "'");
+  return *v;
 }
 
 // A value that a single-precision property can hold.

@@ -2,19 +2,25 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace pirunamo {
 namespace {
 
-// The length of the UTF-8 character at s[i] (1 to 4), or 0 when the bytes there are not one.
-size_t characterAt(std::string_view s, size_t i) {
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// The length of the UTF-8 character at s[i] (1 to 4), or 0 when the bytes there are not one; its
+// code point in cp.
+size_t characterAt(std::string_view s, size_t i, unsigned& cp) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
   size_t n;
   unsigned lowest;
+  cp = c;
   if (c < 0x80) return 1;
   if (c >= 0xC2 && c <= 0xDF)
     n = 2, lowest = 0x80;
@@ -25,7 +31,7 @@ size_t characterAt(std::string_view s, size_t i) {
   else
     return 0;
   if (i + n > s.size()) return 0;
-  unsigned cp = c & (0x7F >> n);
+  cp = c & (0x7F >> n);
   for (size_t k = 1; k < n; ++k) {
     if ((b(i + k) & 0xC0) != 0x80) return 0;
     cp = (cp << 6) | (b(i + k) & 0x3F);
@@ -34,10 +40,16 @@ size_t characterAt(std::string_view s, size_t i) {
   return cp < lowest || cp > 0x10FFFF || surrogate ? 0 : n;
 }
 
-bool isControl(std::string_view s, size_t i, size_t n) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  if (n == 1) return c < 0x20 || c == 0x7F;
-  return n == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;  // U+0080 to U+009F
+// Controls (C0, DEL, C1), and the characters that show nothing themselves but hide or reorder what
+// lies around them: the soft hyphen, zero-width and joining characters, the marks, embeddings,
+// overrides and isolates of bidirectional text, the line and paragraph separators, U+FEFF.
+bool isControl(unsigned cp) {
+  constexpr unsigned kHidden[][2] = {{0x00AD, 0x00AD}, {0x061C, 0x061C}, {0x180E, 0x180E}, {0x200B, 0x200F},
+                                     {0x2028, 0x202E}, {0x2060, 0x206F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}};
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return true;
+  for (const auto& [first, last] : kHidden)
+    if (cp >= first && cp <= last) return true;
+  return false;
 }
 
 }  // namespace
@@ -46,13 +58,13 @@ std::string shown(std::string_view word, size_t longest) {
   std::string out;
   size_t i = 0;
   while (i < word.size()) {
-    const size_t n = characterAt(word, i);
+    unsigned cp = 0;
+    const size_t n = characterAt(word, i, cp);
     if (i + (n ? n : 1) > longest) break;
-    if (n == 0 || isControl(word, i, n)) {
+    if (n == 0 || isControl(cp)) {
       for (size_t k = 0; k < (n ? n : 1); ++k) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(word[i + k]));
-        out += buf;
+        const auto byte = static_cast<unsigned char>(word[i + k]);
+        out += {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 15]};
       }
     } else {
       out.append(word, i, n);
@@ -71,12 +83,11 @@ std::FILE* openToRead(const std::string& path, std::string_view program) {
   const std::string name = quotedPath(path);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
-    std::fprintf(stderr, "%.*s: waiting for a writer on %s\n", int(program.size()), program.data(),
-                 name.c_str());
+    std::fputs((std::string(program) + ": waiting for a writer on " + name + "\n").c_str(), stderr);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file)
-    std::fprintf(stderr, "%.*s: cannot read %s: %s\n", int(program.size()), program.data(), name.c_str(),
-                 std::strerror(errno));
+    std::fputs((std::string(program) + ": cannot read " + name + ": " + std::strerror(errno) + "\n").c_str(),
+               stderr);
   return file;
 }
 
@@ -84,8 +95,16 @@ LineSource::LineSource(std::FILE* file) : file_(file) {}
 
 LineSource::LineSource(std::string_view text) : text_(text) {}
 
+LineSource::LineSource(Read read) : read_(std::move(read)) {}
+
 bool LineSource::fill() {
   if (failed_) return false;
+  if (read_) {
+    at_ = 0;
+    end_ = std::min(read_(buffer_, failure_), sizeof buffer_);
+    failed_ = !failure_.empty();
+    return !failed_ && end_ > 0;
+  }
   if (!file_) {
     const size_t n = std::min(text_.size(), sizeof buffer_);
     std::memcpy(buffer_, text_.data(), n);

@@ -3,13 +3,17 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace pirunamo {
 
-// A word as a message shows it: every control character (C0, DEL, C1) and every byte that is not
-// part of a UTF-8 character escaped as \xNN, and cut after `longest` bytes on a character boundary.
+// A word as a message shows it: every control character (C0, DEL, C1), every character that shows
+// nothing but hides or reorders its neighbours (zero-width, bidirectional controls, U+FEFF) and every
+// byte that is not part of a UTF-8 character escaped as \xNN byte by byte, and cut after `longest`
+// bytes on a character boundary.
 std::string shown(std::string_view word, size_t longest = 40);
 
 // A file's path as messages name it: quoted, escaped.
@@ -30,6 +34,10 @@ class LineSource {
   // Reads file (not closed here); a read that fails is named with strerror.
   explicit LineSource(std::FILE* file);
   explicit LineSource(std::string_view text);
+  // Reads through read, which fills what it can of `to` and gives the count, 0 at the end; a read
+  // that fails sets `failure` to why.
+  using Read = std::function<size_t(std::span<char> to, std::string& failure)>;
+  explicit LineSource(Read read);
 
   // The next line without its "\n" or "\r\n". TooLong: the line is longer than kLongestLine.
   // Failed: the source could not be read (failure() says why).
@@ -41,6 +49,7 @@ class LineSource {
   bool fill();  // false at the end or on a failure
 
   std::FILE* file_ = nullptr;
+  Read read_;
   std::string_view text_;
   char buffer_[65536];
   size_t at_ = 0, end_ = 0;

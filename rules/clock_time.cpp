@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 namespace pirunamo {
 namespace {
@@ -44,10 +44,15 @@ CivilTime toCivil(OleDate d) {
 }
 
 std::string formatCivil(const CivilTime& t) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
-  return buf;
+  // Each field as printf's %0Nd writes it: zeros after any sign, to N characters in all.
+  const auto field = [](int v, size_t width) {
+    std::string digits = std::to_string(std::abs(static_cast<long long>(v)));
+    const size_t room = width - (v < 0);
+    if (digits.size() < room) digits.insert(0, room - digits.size(), '0');
+    return (v < 0 ? "-" : "") + digits;
+  };
+  return field(t.year, 4) + "-" + field(t.month, 2) + "-" + field(t.day, 2) + " " + field(t.hour, 2) + ":" +
+         field(t.minute, 2) + ":" + field(t.second, 2);
 }
 
 std::string elapsedText(double elapsedDays) {

@@ -8,14 +8,13 @@ packages=(
   g++ cmake ninja-build pkg-config clang clang-format libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libpulse-dev libsamplerate0-dev nlohmann-json3-dev
-  libfmt-dev libfast-float-dev
   fonts-ipafont-gothic fonts-liberation2 fontconfig
   python3 python3-fonttools
   xvfb xauth xdotool x11-utils imagemagick python3-xlib weston qt6-wayland
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus sox
   dpkg-dev lintian desktop-file-utils appstream man-db stress-ng
-  emscripten g++-mingw-w64-x86-64 wine64
-  chromium chromium-driver python3-selenium
+  emscripten g++-mingw-w64-x86-64 wine64 nsis
+  chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver python3-websocket node-terser
 )
 
 if [ "${1:-}" = --if-missing ]; then

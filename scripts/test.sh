@@ -3,10 +3,11 @@
 # simulator and the sound files once more under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # fuzz targets (clang) for a short, fixed number of runs each, and the core with pirunamo-sim built
 # for the browser (run under Node) and for Windows (run under Wine) on the simulator's scenarios, and
-# the page itself in headless Chromium, beside the desktop window where they must agree (the plain
+# the page itself in Chromium, Firefox and WebKitGTK, beside the desktop window where they must agree (the plain
 # build makes the page for them with the web preset's settings).
 # The tests start the display and sound servers they need themselves. Then the Debian package is
-# built, checked with lintian and the desktop validators, installed, played and removed.
+# built, checked with lintian and the desktop validators, installed, played and removed, and the
+# Windows zip and installer are built, installed, played and uninstalled under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +25,15 @@ PIRUNAMO_SKIP_DEPS=1 scripts/package.sh
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 "${sudo[@]}" /usr/bin/python3 tests/package/installed_game.py build-package/pirunamo_*.deb
+
+# The Windows zip and installer: built, then installed, played and uninstalled under Wine on a display.
+PIRUNAMO_SKIP_DEPS=1 scripts/package.sh windows
+services=$(mktemp -d)
+tests/services/services.sh start "$services" >/dev/null
+tests/services/services.sh run "$services" /usr/bin/python3 tests/package/windows_install.py \
+  build-windows-package/pirunamo-*-setup.exe build-windows-package/pirunamo-*-windows-x86_64.zip ||
+  { tests/services/services.sh stop "$services"; exit 1; }
+tests/services/services.sh stop "$services"
 
 for preset in default asan fuzz wasm windows; do
   ctest --preset "$preset" -j "$jobs"

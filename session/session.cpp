@@ -41,6 +41,10 @@ Session::~Session() = default;
 
 std::optional<std::string> Session::check(std::string_view recording) {
   LineSource lines(recording);
+  return check(lines);
+}
+
+std::optional<std::string> Session::check(LineSource& lines) {
   const CheckOutcome outcome = checkOutcome(lines, "the recording");
   if (outcome.status != 2) return std::nullopt;
   return outcome.line;
@@ -172,6 +176,22 @@ Changes Session::keyUp(int16_t keyCode, int16_t shift) {
 
 Changes Session::click(Button button) {
   return call([&] { clickNow(button); });
+}
+
+Changes Session::moveFocus(bool back) {
+  return call([&] {
+    // The desktop window's focus chain: the window, then its buttons in the order they were made.
+    constexpr Button kChain[] = {Button::None, Button::Quit, Button::Retry};
+    const auto at = std::find(std::begin(kChain), std::end(kChain), widgets_.focus) - std::begin(kChain);
+    for (int step = 1; step < 3; ++step) {
+      const Button next = kChain[(at + (back ? 3 - step : step)) % 3];
+      if (next == Button::None || buttonVisible(next)) {
+        changes_.shown = widgets_.focus != next;
+        widgets_.focus = next;
+        return;
+      }
+    }
+  });
 }
 
 void Session::clickNow(Button button) {

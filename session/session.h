@@ -65,6 +65,8 @@ class Session final : private HandlerRun::Watcher, private Replay::Host, private
 
   // Why a recording cannot be played back, as pirunamo-sim --check says it in one line, or nothing.
   static std::optional<std::string> check(std::string_view recording);
+  // The same of a recording read from lines, in the memory of its longest line.
+  static std::optional<std::string> check(LineSource& lines);
 
   // Runs Form_Load at nowMs (ms on any steady clock); banner: the front end's text box, which the
   // swarm tick scrolls. A replay's time starts at its first advance().
@@ -93,6 +95,9 @@ class Session final : private HandlerRun::Watcher, private Replay::Host, private
   Changes pointerUp(double x, double y, MouseButton button);
   // A button clicked, for a front end whose own buttons take the pointer and the keys.
   Changes click(layout::WidgetStates::Button button);
+  // The keyboard focus to the next (or, back, the previous) of the window, 終わる and もう一度 that
+  // show, in turn, as the desktop window's Tab, and its arrows on a focused button, move it.
+  Changes moveFocus(bool back);
   // The window is closed from outside (its close box, a signal): the game ends, nothing more runs.
   Changes close();
   // The tooltip and pointer at a point (client-area pixels).

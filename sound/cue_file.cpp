@@ -109,15 +109,29 @@ CueLoad loadCue(const std::string& path) {
   return result;
 }
 
+// The beep's sine by turning a unit vector one sample's angle at a time, its step's cosine and sine
+// from their series: within 1e-12 of std::sin over the beep, which the library's sine (several KiB
+// of the page's module) need not be carried for.
 Cue fallbackBeep() {
   const int frames = kStreamRate * kBeepMs / 1000;
   const int fade = kStreamRate / 200;  // 5 ms ramps keep the beep free of clicks
+  const double angle = 2 * std::numbers::pi * kBeepHz / kStreamRate;
+  double stepCos = 1, stepSin = 0, term = 1;
+  for (int k = 1; k < 24; ++k) {
+    term *= angle / k;
+    double& sum = k % 2 ? stepSin : stepCos;
+    sum += k % 4 < 2 ? term : -term;
+  }
   Cue beep;
   beep.samples.reserve(std::size_t(frames) * kStreamChannels);
+  double sin = 0, cos = 1;
   for (int i = 0; i < frames; ++i) {
     const double ramp = std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade});
-    const double v = 0.4 * ramp * std::sin(2 * std::numbers::pi * kBeepHz * i / kStreamRate);
+    const double v = 0.4 * ramp * sin;
     for (int c = 0; c < kStreamChannels; ++c) beep.samples.push_back(toSample(float(v)));
+    const double turned = sin * stepCos + cos * stepSin;
+    cos = cos * stepCos - sin * stepSin;
+    sin = turned;
   }
   return beep;
 }

@@ -40,6 +40,13 @@ def _chunks(data):
 
 def read(data):
     """(width, height, palette, RGBA bytes) of an 8-bit palette PNG; palette entries are RGBA tuples."""
+    w, h, palette, indices = read_indexed(data)
+    colours = [bytes(c) for c in palette]
+    return w, h, palette, b"".join(colours[i] for i in indices)
+
+
+def read_indexed(data):
+    """(width, height, palette, palette index of each pixel) of an 8-bit palette PNG, rows top to bottom."""
     chunks = list(_chunks(data))
     w, h, depth, colour, _, _, laced = struct.unpack(">IIBBBBB", chunks[0][1])
     assert chunks[0][0] == b"IHDR" and (depth, colour, laced) == (8, 3, 0), "not an 8-bit palette PNG"
@@ -49,10 +56,10 @@ def read(data):
                for i in range(0, len(plte), 3)]
     raw = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
     assert len(raw) == h * (w + 1), "the pixel data is the wrong size"
-    colours = [bytes(c) for c in palette]
-    rgba = bytearray()
+    indices = bytearray()
     for y in range(h):
         line = raw[y * (w + 1) : (y + 1) * (w + 1)]
         assert line[0] == 0, "a row filter other than none"
-        rgba += b"".join(colours[i] for i in line[1:])
-    return w, h, palette, bytes(rgba)
+        indices += line[1:]
+    assert max(indices, default=0) < len(palette), "a pixel beyond the palette"
+    return w, h, palette, bytes(indices)

@@ -3,8 +3,10 @@
 repaints at the same two paces (empty.html), measured in the same run:
 - what the page loads, each file compressed with gzip -9;
 - navigation start to the first frame of the field (the page's 'first-frame' mark), median of rounds
-  taken in turn with the empty page's;
-- CPU of every Chromium process (browser, renderer, GPU, utility) while a game is played;
+  taken in turn with the empty page's; and to the last of the files the page loads before it;
+- CPU of every Chromium process (browser, renderer, GPU, utility) while a game is played, beside the
+  empty page as it is and as it is with an audio output opened at its first key, as the page opens
+  its own (empty.html#audio);
 - the two timers' tick periods, median and 99th percentile.
 Prints a Markdown table for docs/figures.md.
 
@@ -77,6 +79,13 @@ def first_frame(page):
                     "return m.length ? m[0].startTime : null")
 
 
+def files_in(page):
+    """When the last file the page loaded before its first frame had arrived."""
+    return page.run("const f = performance.getEntriesByName('first-frame')[0].startTime;"
+                    "return Math.max(...performance.getEntriesByType('resource')"
+                    "  .filter(e => e.startTime < f).map(e => e.responseEnd))")
+
+
 def periods(times, restarts):
     """Median and 99th percentile of the gaps between ticks, leaving out the pauses between games."""
     gaps = sorted(b - a for a, b in zip(times, times[1:]) if not any(a < r < b for r in restarts))
@@ -104,8 +113,9 @@ def keep_playing(page, until):
 
 def first_frames(pages):
     """Navigation start to the first frame, for each (url, ready) of pages: rounds of each, taken in
-    turn so that the machine's drift falls on all of them alike."""
-    starts = [[] for _ in pages]
+    turn so that the machine's drift falls on all of them alike; and for the first page, to the last
+    of its files arriving."""
+    starts, files = [[] for _ in pages], []
     for _ in range(rounds):
         for found, (url, ready) in zip(starts, pages):
             page = Page(url, ready=ready)
@@ -113,18 +123,20 @@ def first_frames(pages):
             while first_frame(page) is None and time.monotonic() < deadline:
                 time.sleep(0.05)
             found.append(first_frame(page))
+            if found is starts[0]:
+                files.append(files_in(page))
             page.close()
-    return starts
+    return starts, files
 
 
 def measure(url, ticks_expression, ready):
     page = Page(url, ready=ready)
     try:
         time.sleep(2)
-        pids = processes_below(page.driver.service.process.pid)[1:]  # chromedriver itself left out
+        pids = processes_below(page.browser.driver.service.process.pid)[1:]  # chromedriver itself left out
         before, began = cpu_seconds(pids), time.monotonic()
         restarts = keep_playing(page, began + seconds)
-        cpu = (cpu_seconds(processes_below(page.driver.service.process.pid)[1:]) - before) / (
+        cpu = (cpu_seconds(processes_below(page.browser.driver.service.process.pid)[1:]) - before) / (
             time.monotonic() - began)
         ticks = page.run(f"return {ticks_expression}")
         return {"cpu": cpu, "swim": periods(ticks["swim"], restarts),
@@ -141,13 +153,15 @@ def main():
                 os.path.join(folder, "site", "empty.html"))
     site = Site(os.path.join(folder, "site"))
     try:
-        game_starts, empty_starts = first_frames([(site.url, "pirunamo.ready"),
-                                                  (site.url + "empty.html", "Promise.resolve()")])
+        (game_starts, empty_starts), files = first_frames([(site.url, "pirunamo.ready"),
+                                                           (site.url + "empty.html", "Promise.resolve()")])
         game = measure(site.url, "pirunamo.ticks", "pirunamo.ready")
         sizes = weight(game["page"], os.path.join(folder, "site"))
         game["page"].close()
         empty = measure(site.url + "empty.html", "baseline.ticks", "Promise.resolve()")
         empty["page"].close()
+        sounding = measure(site.url + "empty.html#audio", "baseline.ticks", "Promise.resolve()")
+        sounding["page"].close()
         for figures, starts in ((game, game_starts), (empty, empty_starts)):
             figures["starts"], figures["start"] = starts, statistics.median(starts)
     finally:
@@ -156,12 +170,17 @@ def main():
     print(f"| what | game page | empty canvas page | game / empty | goal |")
     print("|---|---|---|---|---|")
     print(f"| loaded, gzip -9 | {total / 1024:.1f} KiB ({', '.join(f'{n} {s / 1024:.1f}' for n, s in sorted(sizes.items()))}) "
-          f"| - | - | at most 256 KiB |")
+          f"| - | - | at most 160 KiB |")
     print(f"| navigation start to first frame, median of {rounds} | {game['start']:.1f} ms "
           f"({min(game['starts']):.1f}–{max(game['starts']):.1f}) | {empty['start']:.1f} ms "
-          f"({min(empty['starts']):.1f}–{max(empty['starts']):.1f}) | {game['start'] / empty['start']:.2f}x | at most 1.5x |")
+          f"({min(empty['starts']):.1f}–{max(empty['starts']):.1f}) | {game['start'] / empty['start']:.2f}x | at most 1.2x |")
+    arrived = statistics.median(files)
+    print(f"| navigation start to the last of the page's files arriving, before its first frame | {arrived:.1f} ms "
+          f"({min(files):.1f}–{max(files):.1f}) | - | {arrived / empty['start']:.2f}x | - |")
     print(f"| CPU of Chromium's processes, s per s over {seconds:.0f} s | {game['cpu']:.4f} | {empty['cpu']:.4f} "
-          f"| {game['cpu'] / empty['cpu']:.2f}x | at most 1.5x |")
+          f"| {game['cpu'] / empty['cpu']:.2f}x | at most 1.2x |")
+    print(f"| the same, the empty page opening an audio output at its first key | {game['cpu']:.4f} "
+          f"| {sounding['cpu']:.4f} | {game['cpu'] / sounding['cpu']:.2f}x | - |")
     for name, interval in (("swim", 30), ("swarm", 50)):
         g, e = game[name], empty[name]
         print(f"| {'timMove' if name == 'swim' else 'Timer1'} period, median/p99 | {g[0]:.2f}/{g[1]:.2f} ms "

@@ -1,6 +1,7 @@
 // The frame with no toolkit, as every build compiles it: games played at random and painted after every
 // call, with the buttons and the drag outline in every state. Each paint must cover every pixel whatever
-// the buffer held before, and the banner must only ever be scrolled to a place its sheets hold.
+// the buffer held before, and the banner must only ever be scrolled to a place its sheets hold. Painting
+// only what changed must give the same pixels, and its rectangles must hold every pixel that changed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -38,12 +39,35 @@ std::string fault(const std::vector<uint8_t>& onBlack, const std::vector<uint8_t
       return "pixel (" + std::to_string(i / 4 % frame::Frame::kWidth) + ", " +
              std::to_string(i / 4 / frame::Frame::kWidth) + ") is left unpainted";
   if (onBlack != onWhite) return "what was painted depends on what the buffer held before";
-  const frame::WidgetSheets& s = frame::kWidgetSheets;
+  const frame::WidgetSheets& s = frame::widgetSheets();
   if (!std::binary_search(s.acrossValues.begin(), s.acrossValues.end(),
                           static_cast<int16_t>(banner.across())) ||
       banner.down() < 0 || banner.down() > s.downMax)
     return "the banner is scrolled to " + std::to_string(banner.across()) + " pixels across and " +
            std::to_string(banner.down()) + " lines down, which its sheets do not hold";
+  return {};
+}
+
+// Why a paint of only what changed is wrong against the whole one, given the whole one before it, or
+// nothing.
+std::string changesFault(const std::vector<uint8_t>& kept, const std::vector<uint8_t>& whole,
+                         const std::vector<uint8_t>& before, const std::vector<layout::PixelRect>& rects) {
+  constexpr int w = frame::Frame::kWidth, h = frame::Frame::kHeight;
+  std::vector<int> cover(static_cast<std::size_t>(w) * h);
+  for (const layout::PixelRect& r : rects) {
+    if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.x + r.width > w || r.y + r.height > h)
+      return "a rectangle lies outside the client area";
+    for (int y = r.y; y < r.y + r.height; ++y)
+      for (int x = r.x; x < r.x + r.width; ++x)
+        if (++cover[static_cast<std::size_t>(y) * w + x] > 1) return "two rectangles overlap";
+  }
+  for (std::size_t p = 0; p < cover.size(); ++p) {
+    const auto at = [&] { return " at (" + std::to_string(p % w) + ", " + std::to_string(p / w) + ")"; };
+    if (!std::equal(&kept[p * 4], &kept[p * 4 + 4], &whole[p * 4]))
+      return "painting what changed differs" + at();
+    if (!cover[p] && !std::equal(&before[p * 4], &before[p * 4 + 4], &whole[p * 4]))
+      return "a pixel changed outside the rectangles" + at();
+  }
   return {};
 }
 
@@ -58,11 +82,13 @@ bool playAndPaint(uint64_t seed, int calls) {
   dispatch(game, {HandlerCall::Load});
   const Label credit = layout::creditLine();
   const frame::Frame painter(field, credit);
+  frame::Frame changes(field, credit);
   RandomPlayer player(seed);
   std::mt19937_64 choice(seed);
   const auto roll = [&](int low, int high) { return std::uniform_int_distribution(low, high)(choice); };
-  const frame::WidgetSheets& s = frame::kWidgetSheets;
+  const frame::WidgetSheets& s = frame::widgetSheets();
   std::vector<uint8_t> onBlack(frame::Frame::kBytes), onWhite(frame::Frame::kBytes);
+  std::vector<uint8_t> kept(frame::Frame::kBytes, 77), before;
   for (int call = 1; call <= calls; ++call) {
     dispatch(game, player.next(field));
     frame::WidgetStates widgets;
@@ -76,7 +102,11 @@ bool playAndPaint(uint64_t seed, int calls) {
     std::fill(onWhite.begin(), onWhite.end(), 255);
     painter.paint(banner, widgets, onBlack);
     painter.paint(banner, widgets, onWhite);
-    if (const std::string why = fault(onBlack, onWhite, banner); !why.empty()) {
+    const std::vector<layout::PixelRect> rects = changes.paintChanges(banner, widgets, kept);
+    std::string why = fault(onBlack, onWhite, banner);
+    if (why.empty()) why = changesFault(kept, onBlack, before.empty() ? onBlack : before, rects);
+    before = onBlack;
+    if (!why.empty()) {
       std::fprintf(stderr, "frame.painted: seed %llu, call %d: %s\n", static_cast<unsigned long long>(seed),
                    call, why.c_str());
       return false;

@@ -91,8 +91,10 @@ def main():
         # She swims on: drop the spear a little above and to the side of her, then sink it through her
         # reach at once with a run of key releases (every release is a spear step), until she takes it.
         taken = False
+        seen = loudest = 0
         for attempt in range(80):
             box = mermaid_box(wid, env, work)
+            seen += box is not None
             if box and box[1] < SEA_FLOOR_PX - 40:
                 left, top = box[0], box[1]
                 # Her ink starts 1 to 21 px inside her picture, by frame, and she swims on meanwhile.
@@ -102,11 +104,13 @@ def main():
                     "key", "--delay", "1", *(["x"] * 24), env=env)
                 time.sleep(0.5)
                 peak, chime, beep = heard(raw, since)
+                loudest = max(loudest, peak)
                 if peak > 0.1:
                     taken = True
                     break
             time.sleep(0.2)
-        assert taken, "she never took the spear"
+        assert taken, (f"she never took the spear: found on {seen} of {attempt + 1} screenshots, "
+                       f"the loudest sound heard {loudest:.3f}")
         print(f"the pick-up cue after {attempt + 1} tries: peak {peak:.2f}, chime {chime:.3f}, 1 kHz {beep:.3f}")
         assert chime > 2 * beep, "the fallback beep played, not the installed ei.wav"
 

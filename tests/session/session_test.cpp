@@ -135,6 +135,22 @@ TEST(Session, AReplayThatDepartsFromItsRecordingPlaysOnAndSaysWhere) {
       << f.heard.said.front();
 }
 
+TEST(Session, StatesWithNoTickBetweenThemReplayASliceAtEachCall) {
+  Fixture f;
+  std::string text = "draws 0.1\nload\n";
+  for (int i = 0; i < 5 * Replay::kWorkPerAdvance; ++i) text += "dump\n";
+  const std::unique_ptr<Session> replay = f.replay(text, 0);
+  int calls = 0;
+  for (double t = 0; !replay->replayEnded() && calls < 100; t += 5, ++calls) {
+    f.heard(replay->advance(t));
+    if (!replay->replayEnded()) {
+      EXPECT_LE(replay->nextDueMs(), t + 5);  // the rest is due at once
+    }
+  }
+  EXPECT_EQ(calls, 6);
+  EXPECT_EQ(replay->replayStatus(), Replay::AsRecorded);
+}
+
 TEST(Session, TimersKeepTheirPaceAndAStallBringsOneLateTickOfEach) {
   Fixture f;
   std::vector<double> swims, swarms;
@@ -223,6 +239,26 @@ TEST(Session, PressesGoWhereTheLayoutSends) {
   EXPECT_FALSE(f.game.field().Timer1.Enabled);
   Fixture::click(f.game, kRetryX, kRetryY);
   EXPECT_TRUE(f.game.field().Timer1.Enabled);
+}
+
+TEST(Session, TheFocusMovesThroughTheShownButtons) {
+  Fixture f;
+  f.game.moveFocus(false);  // no button shows: the window keeps it
+  EXPECT_EQ(f.game.widgets().focus, Button::None);
+  double now = 0;
+  while (f.game.field().Timer1.Enabled) Fixture::runTo(f.game, now, now + 1000);
+  // The window, 終わる and もう一度 in turn, and round again backwards.
+  const std::pair<bool, Button> steps[] = {
+      {false, Button::Quit}, {false, Button::Retry}, {false, Button::None}, {true, Button::Retry},
+      {true, Button::Quit},  {true, Button::None},   {true, Button::Retry}};
+  for (const auto& [back, focus] : steps) {
+    EXPECT_TRUE(f.game.moveFocus(back).shown);
+    EXPECT_EQ(f.game.widgets().focus, focus);
+  }
+  f.game.keyUp("Space", true);  // clicks もう一度: a new game, its buttons hidden and out of the chain
+  EXPECT_TRUE(f.game.field().Timer1.Enabled);
+  EXPECT_EQ(f.game.widgets().focus, Button::None);
+  EXPECT_FALSE(f.game.moveFocus(false).shown);
 }
 
 TEST(Session, QuitEndsTheGameAndTheRecording) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -191,6 +192,16 @@ TEST(CueFile, TheBeepIsShortSoftAndStartsAndEndsAtRest) {
   EXPECT_EQ(beep.samples.front(), 0);
   EXPECT_EQ(beep.samples.back(), 0);
   EXPECT_NEAR(rmsOf(beep), 0.4 / std::sqrt(2.0), 0.02);
+  // Sample for sample the tone of the library's sine.
+  const int frames = int(beep.frames()), fade = kStreamRate / 200;
+  int differ = 0;
+  for (int i = 0; i < frames; ++i) {
+    const double ramp = std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade});
+    const double v = 0.4 * ramp * std::sin(2 * std::numbers::pi * kBeepHz * i / kStreamRate);
+    const auto want = static_cast<int16_t>(std::lround(std::clamp(float(v), -1.0f, 1.0f) * 32767.0f));
+    differ += beep.samples[std::size_t(i) * kStreamChannels] != want;
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

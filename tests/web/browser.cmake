@@ -1,23 +1,38 @@
-# The page in headless Chromium, served from the site this build made through the web preset
-# (web/CMakeLists.txt), beside the desktop game on the tests' display where a test compares the two.
+# The page in each browser engine (Chromium, Firefox ESR, WebKitGTK; tests/web/browsers.py), served from
+# the site this build made through the web preset (web/CMakeLists.txt), on the tests' display and sound
+# server, beside the desktop game where a test compares the two. Each test is named web.TEST.ENGINE.
 include(ExternalProject)
 ExternalProject_Get_Property(web_site BINARY_DIR)
 set(PIRUNAMO_WEB_SITE ${BINARY_DIR}/site)
 set(_web ${CMAKE_CURRENT_LIST_DIR})
+set(_close ${PROJECT_SOURCE_DIR}/tests/services/close_window.py)
 
-add_test(NAME web.played_game COMMAND ${PIRUNAMO_PYTHON} ${_web}/played_game.py ${PIRUNAMO_WEB_SITE}
-  $<TARGET_FILE:pirunamo-sim> 4)
-set_tests_properties(web.played_game PROPERTIES TIMEOUT 300 RESOURCE_LOCK browser)
+# pirunamo_browser_test(TEST TIMEOUT LOCKS COMMAND...): the test once in each engine.
+function(pirunamo_browser_test test timeout locks)
+  foreach(engine chromium firefox webkit)
+    pirunamo_with_services(web.${test}.${engine} ${CMAKE_COMMAND} -E env PIRUNAMO_BROWSER=${engine} ${ARGN})
+    set_tests_properties(web.${test}.${engine} PROPERTIES TIMEOUT ${timeout} RESOURCE_LOCK "${locks}")
+  endforeach()
+endfunction()
 
-add_test(NAME web.cues COMMAND ${PIRUNAMO_PYTHON} ${_web}/cues.py ${PIRUNAMO_WEB_SITE} 4)
-set_tests_properties(web.cues PROPERTIES TIMEOUT 300 RESOURCE_LOCK browser)
-
-pirunamo_with_services(web.same_pixels ${PIRUNAMO_PYTHON} ${_web}/same_pixels.py ${PIRUNAMO_WEB_SITE}
-  $<TARGET_FILE:pirunamo> 6)
-set_tests_properties(web.same_pixels PROPERTIES TIMEOUT 480 RESOURCE_LOCK "display;browser")
-
-pirunamo_with_services(web.replays ${PIRUNAMO_PYTHON} ${_web}/replays.py ${PIRUNAMO_WEB_SITE}
-  $<TARGET_FILE:pirunamo> $<TARGET_FILE:pirunamo-sim> ${PROJECT_SOURCE_DIR}/tests/services/close_window.py)
-set_tests_properties(web.replays PROPERTIES TIMEOUT 300 RESOURCE_LOCK "display;browser")
-
-
+pirunamo_browser_test(played_game 300 browser
+  ${PIRUNAMO_PYTHON} ${_web}/played_game.py ${PIRUNAMO_WEB_SITE} $<TARGET_FILE:pirunamo-sim> 4)
+pirunamo_browser_test(cues 300 browser ${PIRUNAMO_PYTHON} ${_web}/cues.py ${PIRUNAMO_WEB_SITE} 4)
+pirunamo_browser_test(same_pixels 480 "display;browser"
+  ${PIRUNAMO_PYTHON} ${_web}/same_pixels.py ${PIRUNAMO_WEB_SITE} $<TARGET_FILE:pirunamo> 6)
+pirunamo_browser_test(keyboard 120 browser ${PIRUNAMO_PYTHON} ${_web}/keyboard.py ${PIRUNAMO_WEB_SITE})
+pirunamo_browser_test(hidden 120 browser
+  ${PIRUNAMO_PYTHON} ${_web}/hidden.py ${PIRUNAMO_WEB_SITE} $<TARGET_FILE:pirunamo-sim>)
+pirunamo_browser_test(size 180 browser ${PIRUNAMO_PYTHON} ${_web}/size.py ${PIRUNAMO_WEB_SITE}
+  ${CMAKE_CURRENT_BINARY_DIR}/web-shots)
+# Tick gaps are timed, and cues heard from the shared sink must come whole, so nothing else runs
+# beside either: a busy machine starves the engine's sound thread and the sink drops what comes late.
+pirunamo_browser_test(first_input 120 browser ${PIRUNAMO_PYTHON} ${_web}/first_input.py ${PIRUNAMO_WEB_SITE})
+foreach(engine chromium firefox webkit)
+  set_tests_properties(web.first_input.${engine} web.cues.${engine} PROPERTIES RUN_SERIAL TRUE)
+endforeach()
+pirunamo_browser_test(replays 300 "display;browser" ${PIRUNAMO_PYTHON} ${_web}/replays.py ${PIRUNAMO_WEB_SITE}
+  $<TARGET_FILE:pirunamo> $<TARGET_FILE:pirunamo-sim> ${_close})
+pirunamo_browser_test(hostile 300 browser
+  ${PIRUNAMO_PYTHON} ${_web}/hostile.py ${PIRUNAMO_WEB_SITE} $<TARGET_FILE:pirunamo-sim>)
+pirunamo_browser_test(offline 300 browser ${PIRUNAMO_PYTHON} ${_web}/offline.py ${PIRUNAMO_WEB_SITE})

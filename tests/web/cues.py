@@ -22,22 +22,22 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_driver import Page, Site  # noqa: E402
 from played_game import drop_spear, steer  # noqa: E402
 
-site_dir = sys.argv[1]
-minutes = float(sys.argv[2]) if len(sys.argv) > 2 else 4
 RATE = 44100
 BODY_MS, END_MS = 200, 50
 EI = (440, 1250)  # body and end mark, in Hz
 KURAGE = (700, 1900)
+KURAGE_BODY_MS = 230  # unlike the pick-up's, so that the start log tells the two cues apart
 BEEP_HZ, BEEP_MS = 1000, 120
 AMPLITUDE = 0.5
 RETRY = (244, 264)  # もう一度's centre, in pixels
 
-# The tap: every block the output carries, channel 0, posted to the page's list.
+# The tap: every block the output carries, channel 0, posted to the page's list with the frame it
+# starts at, so that cue starts (logged in frames too) can be placed among the samples.
 TAP = """
 class Tap extends AudioWorkletProcessor {
   process(inputs) {
     const ch = inputs[0] && inputs[0][0];
-    this.port.postMessage(ch ? ch.slice() : new Float32Array(128));
+    this.port.postMessage([currentFrame, ch ? ch.slice() : new Float32Array(128)]);
     return true;
   }
 }
@@ -61,7 +61,7 @@ def tone_wav(path, parts):
         w.writeframes(struct.pack(f"<{len(frames)}h", *frames))
 
 
-def site_with(cues):
+def site_with(site_dir, cues):
     """A copy of the site whose cue files are replaced: name -> tone parts, or bytes as they are."""
     folder = tempfile.mkdtemp(prefix="pirunamo-web-cues-")
     shutil.copytree(site_dir, folder, dirs_exist_ok=True)
@@ -79,7 +79,7 @@ def site_with(cues):
 
 
 def open_tapped(url):
-    """The page with sound started by a key and the tap on its output."""
+    """The page with sound started by a key, the tap on its output and the output's clock running."""
     page = Page(url)
     try:
         page.key("KeyI")  # a gesture: the page may start its sound
@@ -91,9 +91,20 @@ def open_tapped(url):
             "      new Blob([arguments[0]], {type: 'application/javascript'})));"
             "  const tap = new AudioWorkletNode(ctx, 'tap');"
             "  window.heard = []; tap.port.onmessage = e => window.heard.push(e.data);"
+            "  window.starts = []; const start = AudioBufferSourceNode.prototype.start;"
+            "  AudioBufferSourceNode.prototype.start = function (...a) {"
+            "    window.starts.push([Math.round(this.context.currentTime * this.context.sampleRate),"
+            "                        this.buffer ? this.buffer.length : 0]);"
+            "    return start.apply(this, a); };"
             "  const quiet = ctx.createGain(); quiet.gain.value = 0;"
             "  out.connect(tap); tap.connect(quiet); quiet.connect(ctx.destination);"
             "  window.heardRate = ctx.sampleRate;"
+            # The output device may take half a second to start pulling: cues started before then
+            # all start at the same moment of its clock.
+            "  const from = ctx.currentTime, until = Date.now() + 10000;"
+            "  while (ctx.currentTime < from + 0.1 && Date.now() < until)"
+            "    await new Promise(r => setTimeout(r, 20));"
+            "  if (ctx.currentTime < from + 0.1) throw new Error('the output clock does not run');"
             "})().then(() => done(null), e => done(String(e)))", TAP)
         if failed:
             fail(f"the tap did not start: {failed}")
@@ -103,18 +114,23 @@ def open_tapped(url):
     return page
 
 
-def heard(page):
-    """Everything tapped so far: (samples, rate)."""
-    data, rate = page.run(
+def heard(page, with_starts=False):
+    """Everything tapped so far: (samples, rate), and with_starts the cues started, as (sample index,
+    the cue's length in frames)."""
+    data, rate, first, starts = page.run(
         "const all = window.heard; window.heard = [];"
-        "let n = 0; for (const b of all) n += b.length;"
+        "let n = 0; for (const b of all) n += b[1].length;"
         "const pcm = new Int16Array(n); let at = 0;"
-        "for (const b of all) for (const v of b) pcm[at++] = Math.max(-32767, Math.min(32767, v * 32767));"
+        "for (const b of all) for (const v of b[1]) pcm[at++] = Math.max(-32767, Math.min(32767, v * 32767));"
         "const bytes = new Uint8Array(pcm.buffer); let s = '';"
         "for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));"
-        "return [btoa(s), window.heardRate];")
+        "const starts = window.starts; window.starts = [];"
+        "return [btoa(s), window.heardRate, all.length ? all[0][0] : 0, starts];")
     raw = base64.b64decode(data)
-    return [v / 32767 for v in struct.unpack(f"<{len(raw) // 2}h", raw)], rate
+    samples = [v / 32767 for v in struct.unpack(f"<{len(raw) // 2}h", raw)]
+    if with_starts:
+        return samples, rate, [(at - first, frames) for at, frames in starts]
+    return samples, rate
 
 
 def bursts(samples, rate, bridge_ms=15):
@@ -187,35 +203,66 @@ def pick_up(page, again, deadline):
 
 
 def last_pick_ups(url, again, deadline, what):
-    """What the page sent out for a pick-up and `again` more, as it dies away: samples, rate and
-    the last burst's (start, end)."""
+    """What the page sent out for a pick-up and `again` more, as it dies away: samples, rate, the
+    last burst's (start, end) and how many cues were started within it after its first moment."""
     with open_tapped(url) as page:
         pick_up(page, again, deadline)
         time.sleep(1.0)
-        samples, rate = heard(page)
+        samples, rate, starts = heard(page, with_starts=True)
     spans = bursts(samples, rate)
     if not spans:
         fail(f"nothing was heard for {what}")
-    return samples, rate, spans[-1]
+    start, end = spans[-1]
+    later = start + rate * 20 // 1000
+    return samples, rate, (start, end), sum(1 for at, _ in starts if later <= at < end)
 
 
 def restarts_then_whole(url, deadline):
-    samples, rate, (start, end) = last_pick_ups(url, 5, deadline, "a run of pick-ups")
+    # The game decides whether a press is taken back at once (she may have swum out of reach):
+    # a page that started no cue again within its last burst is tried again.
+    for attempt in range(3):
+        samples, rate, (start, end), started = last_pick_ups(url, 5, deadline, "a run of pick-ups")
+        if started:
+            break
+        print(f"cues.py: attempt {attempt + 1} gave no pick-up after the first; trying again")
+    else:
+        fail("three pages in a row gave no run of pick-ups")
     peak = max(abs(v) for v in samples)
     if peak > AMPLITUDE * 1.1:
         fail(f"the output peaks at {peak:.2f}, above one cue's {AMPLITUDE}: two cues sounded at once")
     runs = tone_runs(samples, rate, start, end, EI)
     body, mark = runs[-2:] if len(runs) >= 2 else (None, None)
     ms = (end - start) * 1000 / rate
-    print(f"cues.py: the last pick-ups sound for {ms:.0f} ms: {runs} (Hz, ms)")
+    print(f"cues.py: the last pick-ups ({started} restarts) sound for {ms:.0f} ms: {runs} (Hz, ms)")
     if not (body and body[0] == EI[0] and body[1] >= BODY_MS - 10 and mark[0] == EI[1]
             and abs(mark[1] - END_MS) <= 10):
         fail("the pick-up cue after its restarts was not heard whole: its body and then its end mark")
     if ms < BODY_MS + END_MS + 20:
-        fail(f"the pick-ups were heard as one cue of {ms:.0f} ms, not a run of restarts")
+        fail(f"a pick-up and {started} restarts were heard as one cue of {ms:.0f} ms, not a run of restarts")
 
 
 def strike_heard(url, deadline):
+    # A cue started soon after the strike's cuts it, as a new cue does (her next pick-up often comes
+    # a tick later), and an engine that renders its output in long blocks may start both in one: a
+    # page where the strike had no 25 ms of its own, or was not heard, is tried again, twice.
+    tones, runs = EI + KURAGE, []
+    for attempt in range(3):
+        samples, rate, starts = struck_page(url, deadline)
+        strike = (KURAGE_BODY_MS + END_MS) * 44100 // 1000  # the cue's frames at its file's rate
+        times = sorted(at for at, _ in starts)
+        uncut = [at for at, frames in starts if frames == strike
+                 and not any(at < other < at + rate * 25 // 1000 for other in times)]
+        runs = [run for a, b in bursts(samples, rate) for run in tone_runs(samples, rate, a, b, tones)]
+        if uncut and any(hz == KURAGE[0] for hz, _ in runs):
+            print("cues.py: the strike cue was heard")
+            return
+        print(f"cues.py: attempt {attempt + 1}: {'no' if not uncut else 'a'} strike with 25 ms of its own, "
+              f"heard as {runs} (Hz, ms); trying again")
+    fail(f"the strike cue was not heard on three pages: {runs} (Hz, ms)")
+
+
+def struck_page(url, deadline):
+    """What a page sent out until a jellyfish was struck and a moment after: samples, rate, starts."""
     with open_tapped(url) as page:
         struck = None
         while time.monotonic() < deadline:
@@ -233,18 +280,11 @@ def strike_heard(url, deadline):
         else:
             fail("no jellyfish was struck in time")
         time.sleep(0.5)
-        samples, rate = heard(page)
-    step = rate // 100
-    found = any(near(pitch(samples[at:at + step], rate), KURAGE[0]) and abs(samples[at]) < 1
-                and max(abs(v) for v in samples[at:at + step]) > 0.1
-                for at in range(0, len(samples) - step, step))
-    if not found:
-        fail("the strike cue was not heard")
-    print("cues.py: the strike cue was heard")
+        return heard(page, with_starts=True)
 
 
 def beep_for_bad_file(url, deadline):
-    samples, rate, (start, end) = last_pick_ups(url, 0, deadline, "a cue file that fails the check")
+    samples, rate, (start, end), _ = last_pick_ups(url, 0, deadline, "a cue file that fails the check")
     ms = (end - start) * 1000 / rate
     hz = pitch(samples[start:end], rate)
     print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz")
@@ -254,10 +294,12 @@ def beep_for_bad_file(url, deadline):
 
 
 def main():
+    site_dir = sys.argv[1]
+    minutes = float(sys.argv[2]) if len(sys.argv) > 2 else 4
     deadline = time.monotonic() + minutes * 60
-    tones = site_with({"ei.wav": [(EI[0], BODY_MS), (EI[1], END_MS)],
-                       "kurage.wav": [(KURAGE[0], BODY_MS), (KURAGE[1], END_MS)]})
-    bad = site_with({"ei.wav": b"RIFF\x10\x00\x00\x00WAVEjunkjunkjunk"})
+    tones = site_with(site_dir, {"ei.wav": [(EI[0], BODY_MS), (EI[1], END_MS)],
+                       "kurage.wav": [(KURAGE[0], KURAGE_BODY_MS), (KURAGE[1], END_MS)]})
+    bad = site_with(site_dir, {"ei.wav": b"RIFF\x10\x00\x00\x00WAVEjunkjunkjunk"})
     for folder, checks in ((tones, (restarts_then_whole, strike_heard)), (bad, (beep_for_bad_file,))):
         try:
             with Site(folder) as site:

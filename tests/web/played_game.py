@@ -114,6 +114,11 @@ def main():
             armed = armed or held
             seen.add(message)
             print(f"played_game.py: game {games}: {message}")
+            # The status line announces the result and the time, in both languages.
+            said = page.run("return document.querySelector('#message').innerText")
+            english = "saved" if message == WON else "eaten"
+            if not (message in said and "かかった時間は" in said and english in said and "took" in said):
+                fail(f"the status line said {said!r} for {message}")
             if seen == {WON, LOST}:
                 break  # 終わる is shown beside もう一度 only while a game's result is
             page.press(*RETRY)
@@ -136,12 +141,7 @@ def main():
             fail(f"the page's recording failed pirunamo-sim --check; it is kept in {path}")
         print(f"played_game.py: {games} games, the recording ({os.path.getsize(path)} bytes) checks")
         # The ended screen's own button starts a new game.
-        x, y = page.run("const r = document.querySelector('#ended button').getBoundingClientRect();"
-                        "return [r.left + r.width / 2, r.top + r.height / 2];")
-        for kind in ("mousePressed", "mouseReleased"):
-            page.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
-                "type": kind, "x": x, "y": y, "button": "left", "buttons": int(kind == "mousePressed"),
-                "clickCount": 1})
+        page.click("#ended button")
         if not page.state()["Timer1"]["Enabled"] or page.run("return !document.querySelector('#ended').hidden"):
             fail("the ended screen's button did not start a new game")
 

@@ -78,11 +78,6 @@ def message_of(text):
     return line.removeprefix("pirunamo-sim: ").replace(path, "")
 
 
-def open_file(page, path):
-    """The file opened through the page's file picker; the page's message line afterwards."""
-    page.driver.find_element("css selector", "input[type=file]").send_keys(path)
-
-
 def main():
     path, text, recorded = desktop_recording()
     print(f"replays.py: the desktop recorded {len(text.splitlines())} lines")
@@ -94,13 +89,24 @@ def main():
             fail("the page's replay did not end in the recorded state")
         print("replays.py: pirunamo.replay() ended in the desktop's recorded state")
 
-        open_file(page, path)
+        page.open_file(path)
+        opened = time.monotonic()
+        deadline = time.monotonic() + 30  # checked first, beside the game
+        while "再生しています" not in (said := page.run("return document.querySelector('#message').innerText")) \
+                and time.monotonic() < deadline:
+            time.sleep(0.1)
+        print(f"replays.py: the page checked the file in {time.monotonic() - opened:.1f} s")
+        if not ("再生しています" in said and "Playing a recording" in said and "stops it" in said):
+            fail(f"while the recording played the page said {said!r}")
         deadline = time.monotonic() + 120
         while "ended as recorded" not in page.run("return document.title") and time.monotonic() < deadline:
             time.sleep(0.2)
         if state_only(page.state()) != state_only(recorded):
             fail(f"the replay opened by the file picker ended as {page.run('return document.title')!r}")
-        print("replays.py: the file picker's replay ended as recorded")
+        said = page.run("return document.querySelector('#message').innerText")
+        if not ("記録どおり" in said and "as it was recorded" in said and "新しいゲーム" in said):
+            fail(f"when the recording had played the page said {said!r}")
+        print("replays.py: the file picker's replay ended as recorded, and the page said so in both languages")
 
         for name, bad in BAD.items():
             wanted = message_of(bad)
@@ -110,11 +116,15 @@ def main():
             bad_path = os.path.join(folder, name + ".scn")
             with open(bad_path, "w", encoding="utf-8", errors="surrogateescape") as f:
                 f.write(bad)
-            open_file(page, bad_path)
-            time.sleep(0.3)
-            shown = page.run("return document.querySelector('#message').innerText")
+            page.run("document.querySelector('#message').replaceChildren()")
+            page.open_file(bad_path)
+            # The reason is the detail under the page's own words, once the file has been checked.
+            deadline = time.monotonic() + 20
+            while not (shown := page.run("const c = document.querySelector('#message code');"
+                                         "return c ? c.textContent : ''")) and time.monotonic() < deadline:
+                time.sleep(0.1)
             if wanted not in shown:
-                fail(f"{name}: the page showed {shown!r}, not {wanted!r}")
+                fail(f"{name}: the page's detail was {shown!r}, not {wanted!r}")
         print(f"replays.py: {len(BAD)} bad files each gave the one-line message")
 
         page.run("document.querySelector('#new-game').click()")

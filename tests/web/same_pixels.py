@@ -41,7 +41,8 @@ def desktop(recording):
     env.pop("QT_QPA_PLATFORM", None)
     game = subprocess.Popen([game_exe, "--replay", recording], env=env)
     try:
-        found = subprocess.run(["xdotool", "search", "--sync", "--name", "replay ended"],
+        found = subprocess.run(["xdotool", "search", "--sync", "--all", "--pid", str(game.pid), "--name",
+                                "replay ended"],
                                capture_output=True, text=True, timeout=600)
         window = found.stdout.split()[0]
         title = subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True).stdout

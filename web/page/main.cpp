@@ -1,8 +1,11 @@
 // The page's module: one session of the game at a time behind C functions that page.js calls, each
 // call's changes handed back as a JSON object whose fields are named here once, the frame painted
-// for the canvas, and the cues checked and converted by sound/.
+// for the canvas, and the cues checked and converted by sound/. The checker's worker (checker.js)
+// runs the same module to check a recording as it reads it.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <exception>
 #include <map>
 #include <memory>
 #include <span>
@@ -12,10 +15,15 @@
 
 #include "frame/frame.h"
 #include "record/dump.h"
+#include "record/text.h"
 #include "rules/game.h"
 #include "rules/system_seams.h"
 #include "session/session.h"
 #include "sound/cue_file.h"
+
+// Up to most bytes of the recording the worker checks, read into `to`: how many, 0 at its end, -1 when
+// it could not be read (checker.js).
+EM_JS(int, page_read, (char* to, int most), { return Module.pageRead(to, most); });
 
 namespace {
 
@@ -27,14 +35,18 @@ struct Page {
   pirunamo::frame::BannerView banner;
   std::unique_ptr<Session> session;
   std::unique_ptr<pirunamo::frame::Frame> frame;
-  std::string replayed;  // the recording a replay plays, as the page gave it
+  // The recording a replay plays, the one copy of it: read from while it plays, and saved as it is.
+  // Held by pointer, since the replay reads from where its characters lie.
+  std::unique_ptr<std::string> replayed, incoming;
+  bool resultShown = false;  // the game's result shows on the field, and the page has been told
 };
 
 pirunamo::SystemClock systemClock;
 pirunamo::SystemRandom systemRandom;
 Page page;
 std::vector<uint8_t> pixels(pirunamo::frame::Frame::kBytes);
-std::string answer;  // the text a function last returned
+std::vector<int32_t> changed;  // the rectangles the last paint painted
+std::string answer;            // the text a function last returned
 std::map<std::string, pirunamo::sound::Cue, std::less<>> cues;
 
 const char* give(std::string text) {
@@ -98,6 +110,15 @@ const char* give(const Changes& c) {
     constexpr std::string_view kHow[] = {"asRecorded", "departed", "stopped"};
     o.field("replayEnded", kHow[page.session->replayStatus()]);
   }
+  // The result, once as it comes up, for the page's status line: won when every jellyfish was struck.
+  const pirunamo::Playfield& f = page.session->model();
+  if (f.lblLabel1.Visible && !page.resultShown) {
+    const bool won = std::count(f.struck.begin(), f.struck.end(), 1) == std::ssize(f.struck);
+    o.field("result", std::string_view(won ? "won" : "lost"));
+    o.field("resultWords", f.lblLabel1.Caption);
+    o.field("resultTime", f.lblTime.Caption);
+  }
+  page.resultShown = f.lblLabel1.Visible;
   return give(o.done());
 }
 
@@ -134,28 +155,57 @@ EMSCRIPTEN_KEEPALIVE const char* page_facts() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* page_new_game(double nowMs) {
-  page.replayed.clear();
-  return begin(
+  const char* changes = begin(
       std::make_unique<Session>(Session::Play{systemClock, systemRandom, Session::Play::Record::InMemory}),
       nowMs);
+  page.replayed.reset();
+  return changes;
 }
 
-// The one-line message a recording cannot be played back with, or "".
-EMSCRIPTEN_KEEPALIVE const char* page_check(const char* bytes, int size) {
-  return give(Session::check(std::string_view(bytes, static_cast<size_t>(size))).value_or(""));
+// The worker's check of a recording, read through the script's Module.pageRead(to, most) as it goes:
+// the one-line message it cannot be played back with, or "".
+EMSCRIPTEN_KEEPALIVE const char* page_check_read() {
+  pirunamo::LineSource lines([](std::span<char> to, std::string& failure) -> size_t {
+    const int got = page_read(to.data(), static_cast<int>(to.size()));
+    if (got < 0) failure = "it could not be read";
+    return got < 0 ? 0 : static_cast<size_t>(got);
+  });
+  try {
+    return give(Session::check(lines).value_or(""));
+  } catch (const std::exception& e) {
+    return give(std::string("the recording could not be checked: ") + e.what());
+  }
 }
 
-// Plays a recording that passed page_check from nowMs: its changes, or {"error": why it could not start}.
-EMSCRIPTEN_KEEPALIVE const char* page_replay(const char* bytes, int size, const char* name, double nowMs) {
-  std::string text(bytes, static_cast<size_t>(size));
+// Room in the module for a recording of size bytes, which the script copies in before page_replay:
+// null when there is no room for it.
+EMSCRIPTEN_KEEPALIVE char* page_replay_text(double size) {
+  page.incoming.reset();
+  try {
+    page.incoming = std::make_unique<std::string>(static_cast<size_t>(size), '\0');
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  return page.incoming->data();
+}
+
+// Plays the recording page_replay_text holds, once it has passed the check, from nowMs: its changes,
+// or {"error": why it could not start}. name: how messages call it, escaped as they show words.
+EMSCRIPTEN_KEEPALIVE const char* page_replay(const char* name, double nowMs) {
+  std::unique_ptr<std::string> text = std::move(page.incoming);
   std::unique_ptr<Session> replay;
   try {
-    replay = std::make_unique<Session>(Session::PlayBack{name, {}, nullptr, text});
+    if (!text) throw pirunamo::ScenarioError{0, "no recording was given"};
+    replay = std::make_unique<Session>(Session::PlayBack{
+        pirunamo::shown(name, 4096), {}, std::make_unique<pirunamo::LineSource>(*text), {}});
   } catch (const pirunamo::ScenarioError& e) {
     return give(Object().field("error", e.text()).done());
+  } catch (const std::exception& e) {
+    return give(Object().field("error", std::string("the replay could not start: ") + e.what()).done());
   }
+  const char* changes = begin(std::move(replay), nowMs);
   page.replayed = std::move(text);
-  return begin(std::move(replay), nowMs);
+  return changes;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* page_advance(double nowMs) { return give(page.session->advance(nowMs)); }
@@ -194,21 +244,32 @@ EMSCRIPTEN_KEEPALIVE const char* page_hover(double x, double y) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* page_state() { return give(page.session->state()); }
+// A replay's recording is given from where it lies, never copied.
 EMSCRIPTEN_KEEPALIVE const char* page_recording() {
-  return give(page.session->replaying() ? page.replayed : page.session->recording());
+  return page.replayed ? page.replayed->c_str() : give(page.session->recording());
 }
 
-// The client area's RGBA pixels, painted now.
-EMSCRIPTEN_KEEPALIVE const uint8_t* page_paint() {
-  page.frame->paint(page.banner, page.session->widgets(), pixels);
-  return pixels.data();
+// Paints what changed since the last paint into the client area's RGBA pixels and gives back how many
+// rectangles it painted; page_changed() holds them, x, y, width and height each.
+EMSCRIPTEN_KEEPALIVE int page_paint() {
+  changed.clear();
+  for (const pirunamo::layout::PixelRect& r :
+       page.frame->paintChanges(page.banner, page.session->widgets(), pixels))
+    changed.insert(changed.end(), {r.x, r.y, r.width, r.height});
+  return static_cast<int>(changed.size() / 4);
 }
+EMSCRIPTEN_KEEPALIVE const int32_t* page_changed() { return changed.data(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* page_pixels() { return pixels.data(); }
 
 // A cue file's bytes, checked and converted; one that fails the check plays the beep. Returns 1 when
 // the file itself plays.
 EMSCRIPTEN_KEEPALIVE int page_load_cue(const char* name, const unsigned char* bytes, int size) {
-  pirunamo::sound::CueLoad load =
-      pirunamo::sound::cueFromBytes(std::span<const unsigned char>(bytes, static_cast<size_t>(size)));
+  pirunamo::sound::CueLoad load;
+  try {
+    load = pirunamo::sound::cueFromBytes(std::span<const unsigned char>(bytes, static_cast<size_t>(size)));
+  } catch (const std::exception&) {
+    load = {};  // no room to convert it: the beep
+  }
   const bool plays = load.cue.has_value();
   cues[name] = plays ? std::move(*load.cue) : pirunamo::sound::fallbackBeep();
   return plays ? 1 : 0;

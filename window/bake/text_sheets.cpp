@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bake.h"
+#include "frame/sheet_packing.h"
 #include "frame/text_paint.h"
 #include "layout/stacking.h"
 #include "rules/clock_time.h"
@@ -31,6 +32,7 @@ namespace pirunamo::bake {
 namespace {
 
 namespace text = frame::text;
+namespace packing = frame::packing;
 
 // What lblLabel1 says when a game ends: lost, won.
 constexpr std::string_view kResultMessages[] = {"人魚は食われました。", "人魚は救われました。"};
@@ -244,6 +246,14 @@ class TextBaker {
 
   void write(std::ostream& out) const;
 
+  // The glyphs' edges as the sheet holds them, checked to unpack to themselves.
+  std::vector<uint8_t> packedEdges() const {
+    std::vector<uint8_t> packed = packing::packEdges(jellyBits_, glyphEdges_, assets::kSheetLargest);
+    if (packing::unpackEdges(jellyBits_, packed, assets::kSheetLargest) != glyphEdges_)
+      throw BakeError("the jellyfish glyphs' edges do not unpack to themselves");
+    return packed;
+  }
+
  private:
   static text::FontKey keyOf(const layout::LabelLook& look) {
     return {look.family, static_cast<int16_t>(look.pixels), look.bold};
@@ -377,6 +387,7 @@ std::string boxes(const std::vector<Box>& all) {
 void TextBaker::write(std::ostream& out) const {
   out << opening("The labels' texts as the window's Qt draws them");
   out << "#include <string_view>\n\n"
+         "#include \"frame/sheet_packing.h\"\n"
          "#include \"frame/text_sheet.h\"\n\n"
          "namespace pirunamo::frame::text {\n"
          "namespace {\n\n"
@@ -405,7 +416,7 @@ void TextBaker::write(std::ostream& out) const {
   out << "\n};\n\nconst std::string_view kJellyCaptions[] = {";
   for (std::string_view c : jellyCaptions_) out << literal(c) << "sv, ";
   out << "};\n\nconst Bits kJellyBits[] = {" << boxes(jellyBits_)
-      << "\n};\n\nconst char kGlyphEdges[] =\n    " << literal(glyphEdges_) << ";\n\n";
+      << "\n};\n\nconst char kPackedEdges[] =\n    " << literal(packedEdges()) << ";\n\n";
   out << "template <std::size_t N>\n"
          "std::span<const uint8_t> bytesOf(const char (&s)[N]) {\n"
          "  return {reinterpret_cast<const uint8_t*>(s), N - 1};  // the literal's closing NUL left out\n"
@@ -423,7 +434,12 @@ void TextBaker::write(std::ostream& out) const {
       << assets::kSheetLargest
       << "; }\n"
          "std::span<const Bits> jellyBits() { return kJellyBits; }\n"
-         "std::span<const uint8_t> glyphEdges() { return bytesOf(kGlyphEdges); }\n\n"
+         "std::span<const uint8_t> glyphEdges(int pixels) {\n"
+         "  static packing::EdgeUnpacker edges(kJellyBits, bytesOf(kPackedEdges), "
+      << assets::kSheetLargest
+      << ");\n"
+         "  return edges.upTo(pixels);\n"
+         "}\n\n"
          "}  // namespace pirunamo::frame::text\n";
 }
 

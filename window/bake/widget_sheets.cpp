@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bake.h"
+#include "frame/sheet_packing.h"
 #include "frame/widget_paint.h"
 #include "rules/system_seams.h"
 #include "session/session.h"
@@ -422,36 +423,68 @@ struct Baker {
     return s;
   }
 
+  // A table packed as the sheets hold it, or nothing, with the bake failed, when it does not unpack to
+  // itself.
+  template <class Packed, class Unpack, class Table>
+  Packed checked(Packed packed, Unpack unpack, const Table& table, const char* what) {
+    if (unpack(packed) != table) fail(std::string("the ") + what + " do not unpack to themselves");
+    return packed;
+  }
+
   void write(std::ostream& out) {
+    namespace packing = frame::packing;
+    const std::size_t maskBytes =
+        (static_cast<std::size_t>(sheets.outlineWidth) * sheets.outlineHeight + 7) / 8;
+    const packing::Pixels pixels = checked(
+        packing::packPixels(drawn.pixels),
+        [](const auto& p) { return packing::unpackPixels(p.palette, p.colours); }, drawn.pixels, "pixels");
+    const auto unstep32 = [](const auto& s) { return packing::unstep<uint32_t>(s); };
+    const auto unstep16 = [](const auto& s) { return packing::unstep<uint16_t>(s); };
+    const std::size_t masksKept = outlineBitsAll.size() / maskBytes;
+    const auto byRecord = [&](const auto& b) { return packing::transposed(b, masksKept); };
     out << opening("The window's widgets as its Qt draws them");
-    out << "#include \"frame/widget_sheet.h\"\n\nnamespace pirunamo::frame {\nnamespace {\n\n";
-    writeList(out, "uint8_t", "kPixels", drawn.pixels);
-    writeList(out, "uint32_t", "kStrips", drawn.strips);
+    out << "#include <vector>\n\n#include \"frame/sheet_packing.h\"\n#include \"frame/widget_sheet.h\"\n\n"
+           "namespace pirunamo::frame {\nnamespace {\n\n";
+    writeList(out, "uint8_t", "kPalette", pixels.palette);
+    writeList(out, "uint8_t", "kColours", pixels.colours);
+    writeList(out, "uint8_t", "kStripSteps",
+              checked(packing::steps(drawn.strips), unstep32, drawn.strips, "strips"));
     writeList(out, "int16_t", "kPageTop", pageTop);
     writeList(out, "int16_t", "kAcrossValues", acrossValues);
     writeSheets(out, across, "kAcross");
     writeSheets(out, down, "kDown");
-    writeList(out, "uint16_t", "kOutlineMasks", masks);
-    writeList(out, "uint8_t", "kOutlineBits", outlineBitsAll);
+    writeList(out, "uint8_t", "kOutlineMaskSteps",
+              checked(packing::steps(masks), unstep16, masks, "outline masks"));
+    writeList(
+        out, "uint8_t", "kOutlineBitsByByte",
+        checked(packing::transposed(outlineBitsAll, maskBytes), byRecord, outlineBitsAll, "outline bits"));
     const auto four = [](const Sheet(&s)[4]) {
       return "{" + sheetText(s[0]) + ", " + sheetText(s[1]) + ", " + sheetText(s[2]) + ", " +
              sheetText(s[3]) + "}";
     };
     const frame::WidgetSheets& s = sheets;
-    out << "\n}  // namespace\n\nconst WidgetSheets kWidgetSheets{\n"
-        << "    .pixels = kPixels,\n    .strips = kStrips,\n"
-        << "    .retry = " << four(s.retry) << ",\n    .quit = " << four(s.quit) << ",\n"
-        << "    .bannerFrame = " << sheetText(s.bannerFrame) << ",\n    .view = " << boxText(s.view) << ",\n"
-        << "    .page = " << sheetText(s.page) << ",\n    .pageBase = {" << +s.pageBase[0] << ", "
-        << +s.pageBase[1] << ", " << +s.pageBase[2] << "},\n    .pageLeft = " << s.pageLeft
-        << ",\n    .pageTop = kPageTop,\n"
-        << "    .charWidth = " << s.charWidth << ",\n    .acrossMax = " << s.acrossMax
-        << ",\n    .downMax = " << s.downMax << ",\n    .acrossBar = " << boxText(s.acrossBar)
-        << ",\n    .downBar = " << boxText(s.downBar) << ",\n    .acrossValues = kAcrossValues,\n"
-        << "    .acrossSheets = kAcross,\n    .downSheets = kDown,\n    .outlineWidth = " << s.outlineWidth
-        << ",\n    .outlineHeight = " << s.outlineHeight << ",\n    .outlineReach = " << s.outlineReach
-        << ",\n    .outlineMasks = kOutlineMasks,\n    .outlineBits = kOutlineBits,\n};\n\n}  // namespace "
-           "pirunamo::frame\n";
+    out << "\n}  // namespace\n\nconst WidgetSheets& widgetSheets() {\n"
+        << "  static const std::vector<uint8_t> pixels = packing::unpackPixels(kPalette, kColours);\n"
+        << "  static const std::vector<uint32_t> strips = packing::unstep<uint32_t>(kStripSteps);\n"
+        << "  static const std::vector<uint16_t> masks = packing::unstep<uint16_t>(kOutlineMaskSteps);\n"
+        << "  static const std::vector<uint8_t> bits = packing::transposed(kOutlineBitsByByte, " << masksKept
+        << ");\n"
+        << "  static const WidgetSheets sheets{\n"
+        << "      .pixels = pixels,\n      .strips = strips,\n"
+        << "      .retry = " << four(s.retry) << ",\n      .quit = " << four(s.quit) << ",\n"
+        << "      .bannerFrame = " << sheetText(s.bannerFrame) << ",\n      .view = " << boxText(s.view)
+        << ",\n"
+        << "      .page = " << sheetText(s.page) << ",\n      .pageBase = {" << +s.pageBase[0] << ", "
+        << +s.pageBase[1] << ", " << +s.pageBase[2] << "},\n      .pageLeft = " << s.pageLeft
+        << ",\n      .pageTop = kPageTop,\n"
+        << "      .charWidth = " << s.charWidth << ",\n      .acrossMax = " << s.acrossMax
+        << ",\n      .downMax = " << s.downMax << ",\n      .acrossBar = " << boxText(s.acrossBar)
+        << ",\n      .downBar = " << boxText(s.downBar) << ",\n      .acrossValues = kAcrossValues,\n"
+        << "      .acrossSheets = kAcross,\n      .downSheets = kDown,\n      .outlineWidth = "
+        << s.outlineWidth << ",\n      .outlineHeight = " << s.outlineHeight
+        << ",\n      .outlineReach = " << s.outlineReach
+        << ",\n      .outlineMasks = masks,\n      .outlineBits = bits,\n  };\n  return sheets;\n}\n\n"
+           "}  // namespace pirunamo::frame\n";
   }
 };
 
@@ -465,13 +498,13 @@ std::optional<std::string> bakeWidgets() {
   baker.bakeOutline();
   baker.checkOutline();
   baker.bakeButtons();
+  std::ostringstream out;
+  if (baker.failure.empty()) baker.write(out);  // which packs the sheets, and checks the packing
   if (!baker.failure.empty()) {
     std::fprintf(stderr, "pirunamo-bake: the widgets' sheets do not match Qt's drawing: %s\n",
                  baker.failure.c_str());
     return std::nullopt;
   }
-  std::ostringstream out;
-  baker.write(out);
   return std::move(out).str();
 }
 
