@@ -95,9 +95,11 @@ def main():
         while "再生しています" not in (said := page.run("return document.querySelector('#message').innerText")) \
                 and time.monotonic() < deadline:
             time.sleep(0.1)
-        print(f"replays.py: the page checked the file in {time.monotonic() - opened:.1f} s")
         if not ("再生しています" in said and "Playing a recording" in said and "stops it" in said):
-            fail(f"while the recording played the page said {said!r}")
+            read = page.run("const p = document.querySelector('#message progress');"
+                            "return p ? `${p.value} of ${p.max} bytes read` : 'no progress bar';")
+            fail(f"while the recording played the page said {said!r} ({read}, "
+                 f"{time.monotonic() - opened:.1f} s after the file was picked)")
         deadline = time.monotonic() + 120
         while "ended as recorded" not in page.run("return document.title") and time.monotonic() < deadline:
             time.sleep(0.2)
