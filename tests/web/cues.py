@@ -20,6 +20,7 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_driver import Page, Site  # noqa: E402
+from selenium.common.exceptions import InvalidSessionIdException  # noqa: E402
 from played_game import drop_spear, steer  # noqa: E402
 
 RATE = 44100
@@ -304,7 +305,13 @@ def main():
         try:
             with Site(folder) as site:
                 for check in checks:
-                    check(site.url, deadline)
+                    try:
+                        check(site.url, deadline)
+                    except InvalidSessionIdException as e:
+                        # The engine's own page process went away (WebKitGTK's has, now and then, on
+                        # this machine): its browser is started afresh once, and the check made again.
+                        print(f"cues.py: checked again in a new browser, as the engine said: {e.msg}")
+                        check(site.url, deadline)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 

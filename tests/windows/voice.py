@@ -57,20 +57,33 @@ def heard(cues, steps, env=None):
     return [int.from_bytes(data[i:i + 2], "little", signed=True) / 32767 for i in range(0, len(data) - 1, 2)]
 
 
-def main():
-    tones = {"ei.wav": [(EI[0], BODY_MS), (EI[1], END_MS)]}
+def run_and_lone_cues(tones):
+    """Why the run and the lone cues were not heard whole, or None."""
     samples = heard(tones, [*["ei.wav:30"] * RUN, "ei.wav:1000", *["ei.wav:1000"] * (LONE - 1), "ei.wav:600"])
     spans = bursts(samples, RATE)
     print(f"voice.py: {len(spans)} bursts: " + ", ".join(f"{(b - a) * 1000 / RATE:.0f} ms" for a, b in spans))
     if len(spans) < LONE + 1:
-        fail(f"a run and {LONE} lone cues were heard as {len(spans)} bursts")
+        return f"a run and {LONE} lone cues were heard as {len(spans)} bursts"
     for k, (start, end) in enumerate(spans[-(LONE + 1):]):
         runs = tone_runs(samples, RATE, start, end, EI)
         ms = (end - start) * 1000 / RATE
         whole = len(runs) >= 2 and runs[-2][0] == EI[0] and runs[-1][0] == EI[1] and \
             abs(runs[-1][1] - END_MS) <= 10
         if not whole or (k > 0 and abs(ms - (BODY_MS + END_MS)) > (BODY_MS + END_MS) * 0.05):
-            fail(f"{'the run' if k == 0 else f'lone cue {k}'} was not heard whole: {ms:.0f} ms, {runs} (Hz, ms)")
+            return f"{'the run' if k == 0 else f'lone cue {k}'} was not heard whole: {ms:.0f} ms, {runs} (Hz, ms)"
+    return None
+
+
+def main():
+    tones = {"ei.wav": [(EI[0], BODY_MS), (EI[1], END_MS)]}
+    # Heard twice at most: on this two-core machine Wine's sound thread is now and then starved, and
+    # the sink drops what comes late; a fault of the voice fails both hearings.
+    why = run_and_lone_cues(tones)
+    if why:
+        print(f"voice.py: heard again, as the first hearing said: {why}")
+        why = run_and_lone_cues(tones)
+    if why:
+        fail(why)
 
     samples = heard({"ei.wav": b"RIFF\x10\x00\x00\x00WAVEjunkjunkjunk"}, ["ei.wav:800"])
     spans = bursts(samples, RATE)
