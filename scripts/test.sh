@@ -11,13 +11,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ "${PIRUNAMO_SKIP_DEPS:-0}" != 1 ]; then scripts/install-deps.sh; fi
-
 jobs=$(nproc)
+# Each step says how long it took, so a slow CI run shows where its time went.
+began=$SECONDS
+step() { echo "test.sh: $1 took $((SECONDS - began)) s"; began=$SECONDS; }
+
+if [ "${PIRUNAMO_SKIP_DEPS:-0}" != 1 ]; then scripts/install-deps.sh; fi
+step "installing the packages"
+
 # Every build is named once, in CMakePresets.json.
 for preset in default asan fuzz wasm windows; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  step "building $preset"
 done
 
 # The Debian package: built and checked, then installed, played and removed again (needs root).
@@ -25,6 +31,7 @@ PIRUNAMO_SKIP_DEPS=1 scripts/package.sh
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 "${sudo[@]}" /usr/bin/python3 tests/package/installed_game.py build-package/pirunamo_*.deb
+step "the Debian package"
 
 # The Windows zip and installer: built, then installed, played and uninstalled under Wine on a display.
 PIRUNAMO_SKIP_DEPS=1 scripts/package.sh windows
@@ -34,7 +41,9 @@ tests/services/services.sh run "$services" /usr/bin/python3 tests/package/window
   build-windows-package/pirunamo-*-setup.exe build-windows-package/pirunamo-*-windows-x86_64.zip ||
   { tests/services/services.sh stop "$services"; exit 1; }
 tests/services/services.sh stop "$services"
+step "the Windows package"
 
 for preset in default asan fuzz wasm windows; do
   ctest --preset "$preset" -j "$jobs"
+  step "testing $preset"
 done

@@ -153,7 +153,11 @@ def wait_for(page, what, script, seconds):
 
 
 def plays_on(page, what):
-    """The game's timers still tick, and a key still reaches it."""
+    """The game's timers still tick, and a key still reaches it. A game that ended by its rules while a
+    slow check ran (she is eaten if left alone long enough) is replaced by a new one first."""
+    if not page.state()["timMove"]["Enabled"]:
+        print(f"hostile.py: {what}: the game had ended by its rules; 新しいゲーム first")
+        page.click("#new-game")
     before = len(page.run("return pirunamo.ticks.swim"))
     time.sleep(0.3)
     page.key("ArrowUp")
