@@ -33,12 +33,13 @@ if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 "${sudo[@]}" /usr/bin/python3 tests/package/installed_game.py build-package/pirunamo_*.deb
 step "the Debian package"
 
-# The Windows zip and installer: built, then installed, played and uninstalled under Wine on a display.
-PIRUNAMO_SKIP_DEPS=1 scripts/package.sh windows
+# The Windows zip and installer, packed from the windows preset's program built above (the same
+# preset that package.sh windows builds with): installed, played and uninstalled under Wine.
+PIRUNAMO_SKIP_DEPS=1 PIRUNAMO_WINDOWS_PACKAGE_DIR=build-windows scripts/package.sh windows
 services=$(mktemp -d)
 tests/services/services.sh start "$services" >/dev/null
 tests/services/services.sh run "$services" /usr/bin/python3 tests/package/windows_install.py \
-  build-windows-package/pirunamo-*-setup.exe build-windows-package/pirunamo-*-windows-x86_64.zip ||
+  build-windows/pirunamo-*-setup.exe build-windows/pirunamo-*-windows-x86_64.zip ||
   { tests/services/services.sh stop "$services"; exit 1; }
 tests/services/services.sh stop "$services"
 step "the Windows package"

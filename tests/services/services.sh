@@ -2,7 +2,9 @@
 # A display and a sound server for the tests and figures that need them, shared through one folder:
 #   services.sh start DIR      Xvfb on a display that is free (-displayfd) and PulseAudio with a null
 #                              sink "cues" on a socket in DIR; returns once both answer
-#   services.sh run DIR CMD... CMD with DISPLAY, PIRUNAMO_TEST_DISPLAY and PULSE_SERVER set for them
+#   services.sh run DIR CMD... CMD on an Xvfb display of its own, which ends with it (so that tests
+#                              that take the keyboard, the pointer or the screen run side by side),
+#                              with DISPLAY, PIRUNAMO_TEST_DISPLAY and PULSE_SERVER set for it
 #   services.sh stop DIR       stops both and removes DIR
 set -euo pipefail
 what=$1
@@ -21,6 +23,7 @@ waitFor() {  # waitFor SECONDS COMMAND...: until COMMAND succeeds
 
 case $what in
 start)
+  # The shared display is for what reads DIR/display itself; run gives each command its own.
   [ ! -d "$dir" ] || "$0" stop "$dir"
   mkdir -p -m 700 "$dir"
   # Standard streams go to files, so that CTest does not wait for the servers to end.
@@ -36,8 +39,15 @@ start)
   echo "display :$(cat "$dir/display"), sound server unix:$dir/sound-socket"
   ;;
 run)
-  display=:$(cat "$dir/display")
-  DISPLAY=$display PIRUNAMO_TEST_DISPLAY=$display PULSE_SERVER="unix:$dir/sound-socket" exec "$@"
+  own=$(mktemp -d)
+  # The display goes when this script does, however it ends.
+  setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$own/display" \
+    </dev/null >"$own/xvfb.log" 2>&1 &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$own"' EXIT
+  waitFor 10 test -s "$own/display" || { echo "services.sh: Xvfb did not start: $(cat "$own/xvfb.log")" >&2; exit 1; }
+  display=:$(cat "$own/display")
+  DISPLAY=$display PIRUNAMO_TEST_DISPLAY=$display PULSE_SERVER="unix:$dir/sound-socket" "$@"
   ;;
 stop)
   for pid in "$dir"/*.pid; do

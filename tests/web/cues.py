@@ -19,8 +19,7 @@ import time
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_driver import Page, Site  # noqa: E402
-from selenium.common.exceptions import InvalidSessionIdException  # noqa: E402
+from page_driver import Page, Site, again_if_engine_crashes  # noqa: E402
 from played_game import drop_spear, steer  # noqa: E402
 
 RATE = 44100
@@ -305,13 +304,7 @@ def main():
         try:
             with Site(folder) as site:
                 for check in checks:
-                    try:
-                        check(site.url, deadline)
-                    except InvalidSessionIdException as e:
-                        # The engine's own page process went away (WebKitGTK's has, now and then, on
-                        # this machine): its browser is started afresh once, and the check made again.
-                        print(f"cues.py: checked again in a new browser, as the engine said: {e.msg}")
-                        check(site.url, deadline)
+                    again_if_engine_crashes(f"cues.py: {check.__name__}", check, site.url, deadline)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 

@@ -44,11 +44,11 @@ def longest_gap(url, act):
     with Page(url) as page:
         time.sleep(1.0)
         page.run(TIME_RESUME)
-        at = page.run("return performance.now()")
+        at = page.query("return performance.now()")
         act(page)
         time.sleep(1.2)
-        swim = [t for t in page.run("return pirunamo.ticks.swim") if at - 150 <= t <= at + 600]
-        held = max(page.run("return window.resumeHeld"), default=0)
+        swim = [t for t in page.query("return pirunamo.ticks.swim") if at - 150 <= t <= at + 600]
+        held = max(page.query("return window.resumeHeld"), default=0)
     if len(swim) < 10:
         fail(f"only {len(swim)} ticks ran around the first input")
     return max(b - a for a, b in zip(swim, swim[1:])), held

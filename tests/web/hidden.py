@@ -26,7 +26,7 @@ def fail(message):
 
 
 def ticks(page):
-    return page.run("return [pirunamo.ticks.swim.slice(), pirunamo.ticks.swarm.slice(), performance.now()]")
+    return page.query("return [pirunamo.ticks.swim.slice(), pirunamo.ticks.swarm.slice(), performance.now()]")
 
 
 def main():
@@ -42,11 +42,11 @@ def main():
         page.run("document.addEventListener('visibilitychange', () => {"
                  "  if (document.hidden) window.hiddenAt = performance.now(); }, {once: true})")
         page.hide()
-        if page.run("return document.visibilityState") != "hidden":
+        if page.query("return document.visibilityState") != "hidden":
             fail("the page did not become hidden")
         time.sleep(HIDDEN_S)
         swim, swarm, hidden_until = ticks(page)
-        hidden_at = page.run("return window.hiddenAt")
+        hidden_at = page.query("return window.hiddenAt")
         page.show()
         time.sleep(1.0)
         swim_after, swarm_after, _ = ticks(page)
@@ -71,7 +71,7 @@ def main():
                 fail(f"the {name} timer made up for the pause with a burst: {len(first_second)} ticks in a "
                      f"second, gaps {[round(g) for g in gaps[:8]]} ms")
             print(f"hidden.py: {name}: none while hidden, then every {sum(gaps) / len(gaps):.1f} ms on average")
-        said = page.run("return document.querySelector('#message').innerText")
+        said = page.query("return document.querySelector('#message').innerText")
         if "止まっていました" not in said or "paused" not in said:
             fail(f"the page did not say it had paused: {said!r}")
         text = page.recording()

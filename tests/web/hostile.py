@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cues import BEEP_HZ, bursts, heard, open_tapped, pick_up, power  # noqa: E402
-from page_driver import ENGINE, Page  # noqa: E402
+from page_driver import ENGINE, Page, again_if_engine_crashes  # noqa: E402
 
 site_dir, sim = sys.argv[1:3]
 folder = tempfile.mkdtemp(prefix="pirunamo-web-hostile-")
@@ -134,7 +134,7 @@ BASE = f"http://127.0.0.1:{server.server_address[1]}/"
 # --- What the page shows.
 def said(page):
     """The status line: its words, and the detail (the <code> inside it)."""
-    return page.run("const m = document.querySelector('#message'), c = m.querySelector('code');"
+    return page.query("const m = document.querySelector('#message'), c = m.querySelector('code');"
                     "return [m.innerText, c ? c.textContent : ''];")
 
 
@@ -146,7 +146,7 @@ def expect_said(page, what, words, detail=""):
 
 def wait_for(page, what, script, seconds):
     deadline = time.monotonic() + seconds
-    while not page.run(script):
+    while not page.query(script):
         if time.monotonic() > deadline:
             fail(f"{what}: timed out")
         time.sleep(0.1)
@@ -158,10 +158,10 @@ def plays_on(page, what):
     if not page.state()["timMove"]["Enabled"]:
         print(f"hostile.py: {what}: the game had ended by its rules; 新しいゲーム first")
         page.click("#new-game")
-    before = len(page.run("return pirunamo.ticks.swim"))
+    before = len(page.query("return pirunamo.ticks.swim"))
     time.sleep(0.3)
     page.key("ArrowUp")
-    if len(page.run("return pirunamo.ticks.swim")) <= before or "key 38" not in page.recording():
+    if len(page.query("return pirunamo.ticks.swim")) <= before or "key 38" not in page.recording():
         fail(f"{what}: the game did not play on")
 
 
@@ -214,17 +214,17 @@ def costly(blocks=4):
 
 
 def checking(page):
-    return page.run("const p = document.querySelector('#message progress'); return p ? p.value : null")
+    return page.query("const p = document.querySelector('#message progress'); return p ? p.value : null")
 
 
 def refused_at_once(page):
     """A recording far past the cap is refused before a byte is read: the module's memory stays."""
-    heap = page.run("return pirunamo.heapBytes")
+    heap = page.query("return pirunamo.heapBytes")
     path = sparse(2048 * MIB)
     page.open_file(path)
     wait_for(page, "2 GiB", "return document.querySelector('#message').innerText.includes('too big')", 5)
     expect_said(page, "2 GiB", TOO_BIG, "2048.0 MiB")
-    if page.run("return pirunamo.heapBytes") != heap:
+    if page.query("return pirunamo.heapBytes") != heap:
         fail("2 GiB: the module's memory grew for a file it refused")
     os.remove(path)
 
@@ -259,7 +259,7 @@ def escaped(page):
     wanted = message_of(path)
     if "\\xe2\\x80\\xae" not in wanted:
         fail(f"pirunamo-sim --check did not escape U+202E: {wanted!r}")
-    before = page.run("return document.querySelector('#message code')?.textContent ?? ''")
+    before = page.query("return document.querySelector('#message code')?.textContent ?? ''")
     page.open_file(path)
     # A new detail, not the one the case before left showing.
     wait_for(page, "escaped", "const c = document.querySelector('#message code');"
@@ -271,10 +271,10 @@ def long_in_bounded_memory(page):
     """A long valid recording is checked beside the game and copied into the module once."""
     size = 16 * MIB
     path = long_valid(size)
-    heap = page.run("return pirunamo.heapBytes")
+    heap = page.query("return pirunamo.heapBytes")
     page.open_file(path)
     wait_for(page, "a long recording", "return document.title.includes('ended as recorded')", 120)
-    grown = page.run("return pirunamo.heapBytes") - heap
+    grown = page.query("return pirunamo.heapBytes") - heap
     print(f"hostile.py: a {size / MIB:.0f} MiB recording replayed; the module grew by {grown / MIB:.1f} MiB")
     if grown > 1.5 * size:
         fail(f"a long recording: the module grew by {grown / MIB:.1f} MiB for {size / MIB:.0f} MiB")
@@ -284,7 +284,7 @@ def long_in_bounded_memory(page):
 
 def costly_cancelled(page):
     """A costly recording is checked while the game ticks on, with progress, and cancel stops it."""
-    start = page.run("return performance.now()")
+    start = page.query("return performance.now()")
     page.open_file(costly(40))
     wait_for(page, "a costly recording", "return document.querySelector('#message progress')?.value > 0", 20)
     time.sleep(0.5)
@@ -292,7 +292,7 @@ def costly_cancelled(page):
         fail("a costly recording: the check ended before it could be cancelled")
     page.run("document.querySelector('#cancel-check').click()")
     expect_said(page, "cancel", CANCELLED)
-    gaps = page.run("const t = pirunamo.ticks.swim.filter((x) => x > arguments[0]);"
+    gaps = page.query("const t = pirunamo.ticks.swim.filter((x) => x > arguments[0]);"
                     "return t.slice(1).map((x, i) => x - t[i]);", start)
     print(f"hostile.py: the game ticked {len(gaps)} times while a costly recording was checked, "
           f"at most {max(gaps):.0f} ms apart")
@@ -364,7 +364,7 @@ def cues():
             pick_up(page, 0, deadline)
             time.sleep(1)
             samples, rate = heard(page)
-            heap = page.run("return pirunamo.heapBytes")
+            heap = page.query("return pirunamo.heapBytes")
         # The last sound is the beep's tone, whether or not a pick-up restarted it on the way.
         spans = bursts(samples, rate)
         last = samples[spans[-1][0]:spans[-1][1]] if spans else []
@@ -379,9 +379,8 @@ def cues():
 
 def main():
     try:
-        files()
-        broken_hosts()
-        cues()
+        for part in (files, broken_hosts, cues):
+            again_if_engine_crashes(f"hostile.py: {part.__name__}", part)
     finally:
         stop.set()
         server.shutdown()

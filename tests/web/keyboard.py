@@ -27,7 +27,7 @@ def focused(page):
     """The focused element's id (or its label's, for the file picker) and whether a ring shows. A
     window without the system's focus shows none: headless Firefox never has it, and there the ring
     counts as shown (what it does check is that the focus reached the control)."""
-    return page.run("const a = document.activeElement, ringed = a.closest('label') || a;"
+    return page.query("const a = document.activeElement, ringed = a.closest('label') || a;"
                     "const s = getComputedStyle(ringed);"
                     "return [ringed.id, !document.hasFocus() ||"
                     "  s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2];")
@@ -99,7 +99,7 @@ def main():
                  "s.addEventListener('click', (e) => { window.saved = s.href; e.preventDefault(); });")
         page.key("Tab")
         page.key("Enter")
-        if focused(page) != ["save", True] or not str(page.run("return window.saved || ''")).startswith("blob:"):
+        if focused(page) != ["save", True] or not str(page.query("return window.saved || ''")).startswith("blob:"):
             fail(f"Enter on the focused save link did not make the recording's file: {focused(page)}")
         page.key("Tab")
         if focused(page) != ["open", True]:
@@ -114,7 +114,7 @@ def main():
         time.sleep(0.2)
         page.run("document.querySelector('#again').focus()")
         page.key("Space")
-        if page.run("return !document.querySelector('#ended').hidden") or not page.state()["Timer1"]["Enabled"]:
+        if page.query("return !document.querySelector('#ended').hidden") or not page.state()["Timer1"]["Enabled"]:
             fail("Space on the ended screen's 新しいゲーム did not start a game")
         print("keyboard.py: names in both languages; Tab, Enter and Space act on the page's controls alone, "
               "arrows steer whatever has the focus")

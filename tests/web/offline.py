@@ -247,9 +247,9 @@ def come_back(page, url):
 
 def plays(page):
     """Ticks run, state() answers and a key reaches the game."""
-    before = page.run("return pirunamo.ticks.swim.length")
+    before = page.query("return pirunamo.ticks.swim.length")
     time.sleep(0.5)
-    ticks = page.run("return pirunamo.ticks.swim.length") - before
+    ticks = page.query("return pirunamo.ticks.swim.length") - before
     page.key("ArrowLeft")
     keys = [line for line in page.recording().splitlines() if line.startswith("key ")]
     if ticks < 5 or "imgLurro" not in page.state() or keys[-1:] != ["key 37"]:

@@ -97,8 +97,8 @@ def main():
     site_dir, sim = sys.argv[1:3]
     minutes = float(sys.argv[3]) if len(sys.argv) > 3 else 4
     with Site(site_dir) as site, Page(site.url) as page:
-        if page.run("return document.title") != "ピルナモ！":
-            fail(f"the page's title is {page.run('return document.title')!r}")
+        if page.query("return document.title") != "ピルナモ！":
+            fail(f"the page's title is {page.query('return document.title')!r}")
         # Keys from each part of the key table reach Form_Keyup with the desktop's key codes (the
         # direction each sets may be turned at once by an edge, as the rules say).
         for code, key_code in (("ArrowLeft", 37), ("Digit9", 57), ("KeyJ", 74), ("ArrowDown", 40)):
@@ -115,7 +115,7 @@ def main():
             seen.add(message)
             print(f"played_game.py: game {games}: {message}")
             # The status line announces the result and the time, in both languages.
-            said = page.run("return document.querySelector('#message').innerText")
+            said = page.query("return document.querySelector('#message').innerText")
             english = "saved" if message == WON else "eaten"
             if not (message in said and "かかった時間は" in said and english in said and "took" in said):
                 fail(f"the status line said {said!r} for {message}")
@@ -142,7 +142,7 @@ def main():
         print(f"played_game.py: {games} games, the recording ({os.path.getsize(path)} bytes) checks")
         # The ended screen's own button starts a new game.
         page.click("#ended button")
-        if not page.state()["Timer1"]["Enabled"] or page.run("return !document.querySelector('#ended').hidden"):
+        if not page.state()["Timer1"]["Enabled"] or page.query("return !document.querySelector('#ended').hidden"):
             fail("the ended screen's button did not start a new game")
 
 

@@ -92,20 +92,20 @@ def main():
         page.open_file(path)
         opened = time.monotonic()
         deadline = time.monotonic() + 30  # checked first, beside the game
-        while "再生しています" not in (said := page.run("return document.querySelector('#message').innerText")) \
+        while "再生しています" not in (said := page.query("return document.querySelector('#message').innerText")) \
                 and time.monotonic() < deadline:
             time.sleep(0.1)
         if not ("再生しています" in said and "Playing a recording" in said and "stops it" in said):
-            read = page.run("const p = document.querySelector('#message progress');"
+            read = page.query("const p = document.querySelector('#message progress');"
                             "return p ? `${p.value} of ${p.max} bytes read` : 'no progress bar';")
             fail(f"while the recording played the page said {said!r} ({read}, "
                  f"{time.monotonic() - opened:.1f} s after the file was picked)")
         deadline = time.monotonic() + 120
-        while "ended as recorded" not in page.run("return document.title") and time.monotonic() < deadline:
+        while "ended as recorded" not in page.query("return document.title") and time.monotonic() < deadline:
             time.sleep(0.2)
         if state_only(page.state()) != state_only(recorded):
-            fail(f"the replay opened by the file picker ended as {page.run('return document.title')!r}")
-        said = page.run("return document.querySelector('#message').innerText")
+            fail(f"the replay opened by the file picker ended as {page.query('return document.title')!r}")
+        said = page.query("return document.querySelector('#message').innerText")
         if not ("記録どおり" in said and "as it was recorded" in said and "新しいゲーム" in said):
             fail(f"when the recording had played the page said {said!r}")
         print("replays.py: the file picker's replay ended as recorded, and the page said so in both languages")
@@ -122,7 +122,7 @@ def main():
             page.open_file(bad_path)
             # The reason is the detail under the page's own words, once the file has been checked.
             deadline = time.monotonic() + 20
-            while not (shown := page.run("const c = document.querySelector('#message code');"
+            while not (shown := page.query("const c = document.querySelector('#message code');"
                                          "return c ? c.textContent : ''")) and time.monotonic() < deadline:
                 time.sleep(0.1)
             if wanted not in shown:

@@ -3,11 +3,13 @@
 her hands, after the banner has scrolled, after a loss and after a win with its time text, the
 page's recording so far is replayed by the desktop game (pirunamo --replay, on the tests' display),
 and its client area must equal the page's canvas at that moment, pixel for pixel. Pictures of both
-and of their difference are kept where they differ.
+and of their difference are kept where they differ. A headless page plays on while the desktop
+replays what it has taken so far; WebKit's window shares the display, so its replays come after.
 
     same_pixels.py SITE PIRUNAMO [MINUTES]
 """
 import base64
+import concurrent.futures
 import os
 import subprocess
 import sys
@@ -15,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_driver import Page, Site  # noqa: E402
+from page_driver import ENGINE, Page, Site  # noqa: E402
 from played_game import LOST, WON, drop_spear, steer  # noqa: E402
 
 site_dir, game_exe = sys.argv[1:3]
@@ -78,30 +80,40 @@ def compare(name, recording, canvas):
 def main():
     deadline = time.monotonic() + minutes * 60
     shots = {}
+    # One desktop window at a time, so that none covers another.
+    replays = concurrent.futures.ThreadPoolExecutor(max_workers=1)
+    compared = []
+
+    def take(name, page):
+        if name not in shots:
+            shots[name] = capture(page)
+            if ENGINE != "webkit":
+                compared.append(replays.submit(compare, name.replace(" ", "_"), *shots[name]))
+
     with Site(site_dir) as site:
         while not {"won", "lost"} <= shots.keys():
             if time.monotonic() > deadline:
                 sys.exit(f"same_pixels.py: no win and loss in time; have {sorted(shots)}")
             with Page(site.url) as page:
-                if "start" not in shots:
-                    shots["start"] = capture(page)
+                take("start", page)
                 began = time.monotonic()
                 while time.monotonic() < deadline:
                     state = page.state()
                     if not state["Timer1"]["Enabled"]:
                         result = "won" if state["lblLabel1"]["Caption"] == WON else "lost"
                         assert state["lblLabel1"]["Caption"] in (WON, LOST)
-                        shots.setdefault(result, capture(page))
+                        take(result, page)
                         break
-                    if state["imgLurro"]["Picture"] == "imgyarillurro" and "spear held" not in shots:
-                        shots["spear held"] = capture(page)
-                    if time.monotonic() - began > 2 and (state["hscroll"] or state["vscroll"]) \
-                            and "banner scrolled" not in shots:
-                        shots["banner scrolled"] = capture(page)
+                    if state["imgLurro"]["Picture"] == "imgyarillurro":
+                        take("spear held", page)
+                    if time.monotonic() - began > 2 and (state["hscroll"] or state["vscroll"]):
+                        take("banner scrolled", page)
                     steer(page, state)
                     drop_spear(page, state)
                     time.sleep(0.03)
-    differ = sum(compare(name.replace(" ", "_"), *shot) for name, shot in shots.items())
+    if ENGINE == "webkit":
+        compared.extend(replays.submit(compare, name.replace(" ", "_"), *shot) for name, shot in shots.items())
+    differ = sum(done.result() for done in compared)
     if differ:
         sys.exit(f"same_pixels.py: the page and the window differ; pictures in {folder}")
 
