@@ -10,9 +10,14 @@ set(_close ${PROJECT_SOURCE_DIR}/tests/services/close_window.py)
 # pirunamo_browser_test(TEST TIMEOUT COMMAND...): the test once in each engine. Chromium and Firefox
 # run headless; WebKitGTK's window, and the desktop window where a test compares the two, are on the
 # test's own display, so every test runs beside others.
+# A WebKitGTK test runs once more if the engine's own page process crashed (webkit_again.py).
 function(pirunamo_browser_test test timeout)
   foreach(engine chromium firefox webkit)
-    pirunamo_with_services(web.${test}.${engine} ${CMAKE_COMMAND} -E env PIRUNAMO_BROWSER=${engine} ${ARGN})
+    set(_again "")
+    if(engine STREQUAL "webkit")
+      set(_again ${PIRUNAMO_PYTHON} ${_web}/webkit_again.py)
+    endif()
+    pirunamo_with_services(web.${test}.${engine} ${CMAKE_COMMAND} -E env PIRUNAMO_BROWSER=${engine} ${_again} ${ARGN})
     # The longest tests start first, where a fresh build has no timings of its own to go by.
     set_tests_properties(web.${test}.${engine} PROPERTIES TIMEOUT ${timeout} COST ${timeout})
   endforeach()

@@ -187,8 +187,10 @@ def webkit(width, height, ratio):
     with socket.socket() as probe:  # a free port for the driver's server
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
+    # Its browser's log, where webkit_again.py asks for it: it says when the page process crashed.
+    log = open(os.environ["PIRUNAMO_WEBKIT_LOG"], "a") if "PIRUNAMO_WEBKIT_LOG" in os.environ else subprocess.DEVNULL
     server = subprocess.Popen(["/usr/bin/WebKitWebDriver", f"--port={port}"], env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, preexec_fn=dies_with_test)
+                              stderr=log, preexec_fn=dies_with_test)
     for _ in range(100):
         try:
             socket.create_connection(("127.0.0.1", port), timeout=1).close()

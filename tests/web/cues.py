@@ -19,7 +19,7 @@ import time
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_driver import Page, Site, again_if_engine_crashes  # noqa: E402
+from page_driver import Page, Site  # noqa: E402
 from played_game import drop_spear, steer  # noqa: E402
 
 RATE = 44100
@@ -304,7 +304,7 @@ def main():
         try:
             with Site(folder) as site:
                 for check in checks:
-                    again_if_engine_crashes(f"cues.py: {check.__name__}", check, site.url, deadline)
+                    check(site.url, deadline)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 

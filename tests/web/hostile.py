@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cues import BEEP_HZ, bursts, heard, open_tapped, pick_up, power  # noqa: E402
-from page_driver import ENGINE, Page, again_if_engine_crashes  # noqa: E402
+from page_driver import ENGINE, Page  # noqa: E402
 
 site_dir, sim = sys.argv[1:3]
 folder = tempfile.mkdtemp(prefix="pirunamo-web-hostile-")
@@ -379,8 +379,9 @@ def cues():
 
 def main():
     try:
-        for part in (files, broken_hosts, cues):
-            again_if_engine_crashes(f"hostile.py: {part.__name__}", part)
+        files()
+        broken_hosts()
+        cues()
     finally:
         stop.set()
         server.shutdown()

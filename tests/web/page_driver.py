@@ -32,21 +32,6 @@ KEYS = {
 signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"{os.path.basename(sys.argv[0])}: stopped by SIGTERM"))
 
 
-def again_if_engine_crashes(what, check, *args):
-    """check(*args), made once more in a new browser if the engine's own page process went away
-    (WebKitGTK's has, now and then, on this machine: its browser logs "WebProcess CRASHED"). The second
-    try is printed, so that it is seen."""
-    from selenium.common.exceptions import InvalidSessionIdException, WebDriverException
-    try:
-        return check(*args)
-    except WebDriverException as e:
-        # An answer with no message at all is how WebKitWebDriver has reported that crash as well.
-        if not isinstance(e, InvalidSessionIdException) and e.msg:
-            raise
-        print(f"{what}: checked again in a new browser, as the engine said: {e.msg or '(nothing)'}")
-        return check(*args)
-
-
 class Site:
     """python3 -m http.server on a free port of 127.0.0.1, serving folder."""
 
