@@ -28,6 +28,7 @@ EI = (440, 1250)  # body and end mark, in Hz
 KURAGE = (700, 1900)
 KURAGE_BODY_MS = 230  # unlike the pick-up's, so that the start log tells the two cues apart
 BEEP_HZ, BEEP_MS = 1000, 120
+BEEP_FRAMES = 44100 * BEEP_MS // 1000  # the module's cues are at 44.1 kHz
 AMPLITUDE = 0.5
 RETRY = (244, 264)  # もう一度's centre, in pixels
 
@@ -204,7 +205,8 @@ def pick_up(page, again, deadline):
 
 def last_pick_ups(url, again, deadline, what):
     """What the page sent out for a pick-up and `again` more, as it dies away: samples, rate, the
-    last burst's (start, end) and how many cues were started within it after its first moment."""
+    last burst's (start, end) and the cues started within it after its first moment, as (sample
+    index, the cue's length in frames)."""
     with open_tapped(url) as page:
         pick_up(page, again, deadline)
         time.sleep(1.0)
@@ -214,7 +216,7 @@ def last_pick_ups(url, again, deadline, what):
         fail(f"nothing was heard for {what}")
     start, end = spans[-1]
     later = start + rate * 20 // 1000
-    return samples, rate, (start, end), sum(1 for at, _ in starts if later <= at < end)
+    return samples, rate, (start, end), [(at, frames) for at, frames in starts if later <= at < end]
 
 
 def restarts_then_whole(url, deadline):
@@ -233,12 +235,12 @@ def restarts_then_whole(url, deadline):
     runs = tone_runs(samples, rate, start, end, EI)
     body, mark = runs[-2:] if len(runs) >= 2 else (None, None)
     ms = (end - start) * 1000 / rate
-    print(f"cues.py: the last pick-ups ({started} restarts) sound for {ms:.0f} ms: {runs} (Hz, ms)")
+    print(f"cues.py: the last pick-ups ({len(started)} restarts) sound for {ms:.0f} ms: {runs} (Hz, ms)")
     if not (body and body[0] == EI[0] and body[1] >= BODY_MS - 10 and mark[0] == EI[1]
             and abs(mark[1] - END_MS) <= 10):
         fail("the pick-up cue after its restarts was not heard whole: its body and then its end mark")
     if ms < BODY_MS + END_MS + 20:
-        fail(f"a pick-up and {started} restarts were heard as one cue of {ms:.0f} ms, not a run of restarts")
+        fail(f"a pick-up and {len(started)} restarts were heard as one cue of {ms:.0f} ms, not a run of restarts")
 
 
 def strike_heard(url, deadline):
@@ -284,7 +286,17 @@ def struck_page(url, deadline):
 
 
 def beep_for_bad_file(url, deadline):
-    samples, rate, (start, end), _ = last_pick_ups(url, 0, deadline, "a cue file that fails the check")
+    # The good strike cue cuts the beep, as a new cue does, when she strikes a jellyfish as she takes
+    # the spear: a page where a cue of another length started within the last sound is tried again.
+    for attempt in range(3):
+        samples, rate, (start, end), started = last_pick_ups(url, 0, deadline, "a cue file that fails the check")
+        others = sorted({frames for _, frames in started if frames != BEEP_FRAMES})
+        if not others:
+            break
+        print(f"cues.py: attempt {attempt + 1}: cues of {others} frames, not the beep's {BEEP_FRAMES}, started "
+              "within the last sound; trying again")
+    else:
+        fail("three pages in a row had another cue cut the beep")
     ms = (end - start) * 1000 / rate
     hz = pitch(samples[start:end], rate)
     print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz")
