@@ -1,6 +1,7 @@
 # The page in each browser engine (Chromium, Firefox ESR, WebKitGTK; tests/web/browsers.py), served from
-# the site this build made through the web preset (web/CMakeLists.txt), on a display of each test's own
-# and the tests' sound server, beside the desktop game where a test compares the two. Each test is named web.TEST.ENGINE.
+# the site this build made through the web preset (web/CMakeLists.txt), on a display of each test's
+# own and the tests' sound server, beside the desktop game where a test compares the two. Each test is
+# named web.TEST.ENGINE.
 include(ExternalProject)
 ExternalProject_Get_Property(web_site BINARY_DIR)
 set(PIRUNAMO_WEB_SITE ${BINARY_DIR}/site)

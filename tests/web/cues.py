@@ -28,7 +28,7 @@ EI = (440, 1250)  # body and end mark, in Hz
 KURAGE = (700, 1900)
 KURAGE_BODY_MS = 230  # unlike the pick-up's, so that the start log tells the two cues apart
 BEEP_HZ, BEEP_MS = 1000, 120
-BEEP_FRAMES = 44100 * BEEP_MS // 1000  # the module's cues are at 44.1 kHz
+BEEP_FRAMES = RATE * BEEP_MS // 1000  # the module's cues are at 44.1 kHz
 AMPLITUDE = 0.5
 RETRY = (244, 264)  # もう一度's centre, in pixels
 

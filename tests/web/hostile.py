@@ -138,8 +138,9 @@ def said(page):
                     "return [m.innerText, c ? c.textContent : ''];")
 
 
-def expect_said(page, what, words, detail=""):
-    text, code = said(page)
+def expect_said(page, what, words, detail="", shown=None):
+    """shown: the line's (words, detail) as read before; the line as it stands now if none."""
+    text, code = shown or said(page)
     if not all(w in text for w in words) or detail not in code:
         fail(f"{what}: the page said {text!r} ({code!r}), not {words} ({detail!r})")
 
@@ -237,8 +238,12 @@ def unreadable(page):
         wait_for(page, "a folder", "return !document.querySelector('#message progress')", 10)
         expect_said(page, "a folder", CANNOT_READ, "cannot read the recording")
     path = costly()
-    # A fresh game, so that its result is not what the message line shows when the check ends.
-    page.click("#new-game")
+    # Every line the status shows from here on: a game that ends after the check (she may be eaten
+    # within seconds) puts its result in place of the check's line.
+    page.run("window.saidSince = []; const m = document.querySelector('#message');"
+             "new MutationObserver(() => { const c = m.querySelector('code');"
+             "  saidSince.push([m.innerText, c ? c.textContent : '']); })"
+             ".observe(m, {childList: true, subtree: true, characterData: true});")
     page.open_file(path)
     wait_for(page, "a changing file", "return document.querySelector('#message progress')?.value > 0", 20)
     with open(path, "a") as f:
@@ -246,11 +251,12 @@ def unreadable(page):
     wait_for(page, "a changing file", "return !document.querySelector('#message progress')", 20)
     # Chromium and WebKit refuse to read a file changed since it was picked; Firefox reads it as it
     # now is, which no longer ends in a recorded state. Either way the page says so and plays on.
-    text, _ = said(page)
-    if all(w in text for w in CANNOT_PLAY):
-        expect_said(page, "a changing file", CANNOT_PLAY, "no recorded state")
+    shown = next((line for line in reversed(page.query("return window.saidSince"))
+                  if CANNOT_PLAY[0] in line[0] or CANNOT_READ[0] in line[0]), None)
+    if shown and CANNOT_PLAY[0] in shown[0]:
+        expect_said(page, "a changing file", CANNOT_PLAY, "no recorded state", shown)
     else:
-        expect_said(page, "a changing file", CANNOT_READ, "cannot read the recording")
+        expect_said(page, "a changing file", CANNOT_READ, "cannot read the recording", shown)
 
 
 def escaped(page):

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The page and the desktop window show the same pixels: at the start of a game, with the spear in
 her hands, after the banner has scrolled, after a loss and after a win with its time text, the
-page's recording so far is replayed by the desktop game (pirunamo --replay, on the tests' display),
+page's recording so far is replayed by the desktop game (pirunamo --replay, on the test's display),
 and its client area must equal the page's canvas at that moment, pixel for pixel. Pictures of both
 and of their difference are kept where they differ. A headless page plays on while the desktop
 replays what it has taken so far; WebKit's window shares the display, so its replays come after.
@@ -84,11 +84,14 @@ def main():
     replays = concurrent.futures.ThreadPoolExecutor(max_workers=1)
     compared = []
 
+    def replay(name):
+        compared.append(replays.submit(compare, name.replace(" ", "_"), *shots[name]))
+
     def take(name, page):
         if name not in shots:
             shots[name] = capture(page)
             if ENGINE != "webkit":
-                compared.append(replays.submit(compare, name.replace(" ", "_"), *shots[name]))
+                replay(name)
 
     with Site(site_dir) as site:
         while not {"won", "lost"} <= shots.keys():
@@ -112,7 +115,8 @@ def main():
                     drop_spear(page, state)
                     time.sleep(0.03)
     if ENGINE == "webkit":
-        compared.extend(replays.submit(compare, name.replace(" ", "_"), *shot) for name, shot in shots.items())
+        for name in shots:
+            replay(name)
     differ = sum(done.result() for done in compared)
     if differ:
         sys.exit(f"same_pixels.py: the page and the window differ; pictures in {folder}")
