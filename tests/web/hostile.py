@@ -18,7 +18,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cues import BEEP_HZ, bursts, heard, open_tapped, pick_up, power  # noqa: E402
+from cues import BEEP_FRAMES, BEEP_HZ, bursts, heard, open_tapped, pick_up, power  # noqa: E402
 from page_driver import ENGINE, Page  # noqa: E402
 
 site_dir, sim = sys.argv[1:3]
@@ -365,14 +365,23 @@ def broken_hosts():
 def cues():
     deadline = time.monotonic() + 180
     for case in ("cue_huge", "cue_huge_unsized", "cue_slow"):
-        with open_tapped(BASE + case + "/") as page:
-            time.sleep(CUE_WAIT_S + 1)
-            pick_up(page, 0, deadline)
-            time.sleep(1)
-            samples, rate = heard(page)
-            heap = page.query("return pirunamo.heapBytes")
+        # The good strike cue cuts the beep, as a new cue does, when she strikes a jellyfish as she
+        # takes the spear: a page where a cue of another length started within the last sound is tried again.
+        for attempt in range(3):
+            with open_tapped(BASE + case + "/") as page:
+                time.sleep(CUE_WAIT_S + 1)
+                pick_up(page, 0, deadline)
+                time.sleep(1)
+                samples, rate, starts = heard(page, with_starts=True)
+                heap = page.query("return pirunamo.heapBytes")
+            spans = bursts(samples, rate)
+            others = sorted({frames for at, frames in starts
+                             if spans and spans[-1][0] + rate // 50 <= at < spans[-1][1] and frames != BEEP_FRAMES})
+            if not others:
+                break
+            print(f"hostile.py: {case}: attempt {attempt + 1}: cues of {others} frames, not the beep's, started "
+                  "within the last sound; trying again")
         # The last sound is the beep's tone, whether or not a pick-up restarted it on the way.
-        spans = bursts(samples, rate)
         last = samples[spans[-1][0]:spans[-1][1]] if spans else []
         strongest = max((BEEP_HZ, 500, 800, 1250, 2000), key=lambda hz: power(last, rate, hz))
         if not last or strongest != BEEP_HZ:
