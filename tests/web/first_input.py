@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """No stall at the player's first key or first click, where the page starts its sound: on a fresh
 page the longest gap between two ticks of timMove (30 ms) from just before it to 600 ms after stays
-within 40 ms. A tick can be some 10 ms late at any moment on a busy machine, key or no key, so each
-is tried on up to three fresh pages and two of them must hold: a stall of the sound's start shows
-on every page. The page resumes its output where at least RESUME_ROOM_MS are left before the next
+within 40 ms. A tick can be some 10 ms late at any moment, key or no key (Firefox's, on an idle
+two-core machine, up to 42 ms apart in 3 s of a page left alone), so each is tried on up to five
+fresh pages and two of them must hold: a stall of the sound's start shows on every page. The page resumes its output where at least RESUME_ROOM_MS are left before the next
 tick; where the engine's own resume() holds the page longer than that (WebKitGTK: 26-37 ms in an
 empty page, 31-59 ms beside the game on a two-core machine), 40 ms cannot be met in that engine,
 and the gap may be the engine's hold, timed in the page and said, and at most two periods more
@@ -18,7 +18,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_driver import Page, Site  # noqa: E402
 
-LONGEST_MS, PAGES, HOLDING = 40, 3, 2
+LONGEST_MS, PAGES, HOLDING = 40, 5, 2
 RESUME_ROOM_MS = 16  # page.js
 # Times how long each resume() of an audio output holds the page, into window.resumeHeld.
 TIME_RESUME = """window.resumeHeld = [];
@@ -66,7 +66,8 @@ def main():
             figures = ", ".join(f"{g:.1f} (at most {bound:.1f})" for g, bound in gaps)
             print(f"first_input.py: first {what}: longest gap between ticks {figures} ms")
             if sum(g <= bound for g, bound in gaps) < HOLDING:
-                fail(f"the first {what} held the ticks up: {figures} ms (on {HOLDING} of {PAGES} pages)")
+                fail(f"the first {what} held the ticks up: {figures} ms (within {LONGEST_MS} ms on fewer than "
+                     f"{HOLDING} of {len(gaps)} pages)")
 
 
 if __name__ == "__main__":

@@ -261,6 +261,7 @@
     const took = h ? `${h} h ${m} min ${sec} s` : m ? `${m} min ${sec} s` : `${sec} s`;
     say(`${c.resultWords} かかった時間は、${c.resultTime}`,
         `${c.result === 'won' ? 'The mermaid is saved' : 'The mermaid was eaten'}: the game took ${took}.`);
+    if (checking) message.append(...checkShown);  // a check under way keeps its progress and its cancel
   }
   function sayReplayEnded(how) {
     const next = ['新しいゲームで遊べます。', '新しいゲーム (New game) starts a game.'];
@@ -293,6 +294,7 @@
   const MAX_RECORDING = 64 << 20;
   const SLICE = 4 << 20;  // bytes copied into the module at a time
   let checking = null;    // the check under way: {worker, cancel(why)}
+  let checkShown = [];    // its progress bar and cancel button
   let opening = 0;        // counts recordings opened: a later one takes an earlier one's place
 
   // A recording as the script interface takes it (text, bytes or a file) turned into a Blob, and
@@ -361,6 +363,7 @@
       say('記録の確認を取り消しました。', 'The check of the recording was cancelled.');
       checking.cancel(new Error('the check of the recording was cancelled'));
     });
+    checkShown = [bar, cancel];
     message.append(bar, cancel);
     return (read) => { bar.value = read; };
   }
