@@ -184,24 +184,38 @@ def webkit(width, height, ratio):
     options.binary_location = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
     options.add_argument("--automation")
     env = dict(os.environ, GDK_SCALE=str(int(ratio)), GDK_DPI_SCALE="1")
-    with socket.socket() as probe:  # a free port for the driver's server
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
     # Its browser's log, where webkit_again.py asks for it: it says when the page process crashed.
     log = open(os.environ["PIRUNAMO_WEBKIT_LOG"], "a") if "PIRUNAMO_WEBKIT_LOG" in os.environ else subprocess.DEVNULL
-    server = subprocess.Popen(["/usr/bin/WebKitWebDriver", f"--port={port}"], env=env, stdout=subprocess.DEVNULL,
-                              stderr=log, preexec_fn=dies_with_test)
-    for _ in range(100):
+    # A browser that cannot start (once, under load: "cannot open display") leaves the driver waiting
+    # for ever: each command's answer is waited for a bounded time, and the start is tried once more.
+    from selenium.webdriver.remote.remote_connection import RemoteConnection
+    for attempt in range(2):
+        with socket.socket() as probe:  # a free port for the driver's server
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        server = subprocess.Popen(["/usr/bin/WebKitWebDriver", f"--port={port}"], env=env,
+                                  stdout=subprocess.DEVNULL, stderr=log, preexec_fn=dies_with_test)
+        for _ in range(100):
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                break
+            except OSError:
+                time.sleep(0.05)
+        RemoteConnection.set_timeout(SCRIPT_TIMEOUT + 30)
         try:
-            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            driver = webdriver.Remote(command_executor=f"http://127.0.0.1:{port}", options=options)
             break
-        except OSError:
-            time.sleep(0.05)
-    try:
-        driver = webdriver.Remote(command_executor=f"http://127.0.0.1:{port}", options=options)
-    except BaseException:
-        server.kill()
-        raise
+        except Exception as e:
+            server.kill()
+            server.wait()
+            if attempt:
+                raise
+            print(f"browsers.py: WebKitGTK did not start ({type(e).__name__}); starting it again", flush=True)
+        except BaseException:
+            server.kill()
+            raise
+        finally:
+            RemoteConnection.reset_timeout()
     driver.server = server
     browser = Classic(driver)
     inner = driver.execute_script("return [outerWidth - innerWidth, outerHeight - innerHeight]")
