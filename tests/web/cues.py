@@ -203,11 +203,14 @@ def pick_up(page, again, deadline):
         time.sleep(0.08)
 
 
-def last_pick_ups(url, again, deadline, what):
+def last_pick_ups(url, again, deadline, what, settle_s=0):
     """What the page sent out for a pick-up and `again` more, as it dies away: samples, rate, the
     last burst's (start, end) and the cues started within it after its first moment, as (sample
-    index, the cue's length in frames)."""
+    index, the cue's length in frames). settle_s: how long the output runs first. WebKitGTK's, in
+    its first second, lost the beep restarted 67 ms after it on 6 pages of 14 here (the sink heard
+    the same), and on none of 14 once it had run 1.5 s."""
     with open_tapped(url) as page:
+        time.sleep(settle_s)
         pick_up(page, again, deadline)
         time.sleep(1.0)
         samples, rate, starts = heard(page, with_starts=True)
@@ -245,20 +248,21 @@ def restarts_then_whole(url, deadline):
 
 def strike_heard(url, deadline):
     # A cue started soon after the strike's cuts it, as a new cue does (her next pick-up often comes
-    # a tick later), and an engine that renders its output in long blocks may start both in one: a
-    # page where the strike had no 25 ms of its own, or was not heard, is tried again, twice.
-    tones, runs = EI + KURAGE, []
+    # a tick later, 30 ms, which the output's clock may see as 23 to 29), and an engine that renders
+    # its output in long blocks may start both in one: a page where the strike had no 20 ms of its
+    # own, or was not heard, is tried again, twice.
+    tones, runs, own_ms = EI + KURAGE, [], 20
     for attempt in range(3):
         samples, rate, starts = struck_page(url, deadline)
         strike = (KURAGE_BODY_MS + END_MS) * 44100 // 1000  # the cue's frames at its file's rate
         times = sorted(at for at, _ in starts)
         uncut = [at for at, frames in starts if frames == strike
-                 and not any(at < other < at + rate * 25 // 1000 for other in times)]
+                 and not any(at < other < at + rate * own_ms // 1000 for other in times)]
         runs = [run for a, b in bursts(samples, rate) for run in tone_runs(samples, rate, a, b, tones)]
         if uncut and any(hz == KURAGE[0] for hz, _ in runs):
             print("cues.py: the strike cue was heard")
             return
-        print(f"cues.py: attempt {attempt + 1}: {'no' if not uncut else 'a'} strike with 25 ms of its own, "
+        print(f"cues.py: attempt {attempt + 1}: {'no' if not uncut else 'a'} strike with {own_ms} ms of its own, "
               f"heard as {runs} (Hz, ms); trying again")
     fail(f"the strike cue was not heard on three pages: {runs} (Hz, ms)")
 
@@ -287,22 +291,23 @@ def struck_page(url, deadline):
 
 def beep_for_bad_file(url, deadline):
     # The good strike cue cuts the beep, as a new cue does, when she strikes a jellyfish as she takes
-    # the spear: a page where a cue of another length started within the last sound is tried again.
+    # the spear, and a busy engine's output may leave a gap in it: a page where a cue of another length
+    # started within the last sound, or where the beep was not heard whole, is tried again. A bad file
+    # that plays no beep, or less of one, does so on every page.
     for attempt in range(3):
-        samples, rate, (start, end), started = last_pick_ups(url, 0, deadline, "a cue file that fails the check")
+        samples, rate, (start, end), started = last_pick_ups(url, 0, deadline, "a cue file that fails the check",
+                                                             settle_s=1.5)
         others = sorted({frames for _, frames in started if frames != BEEP_FRAMES})
-        if not others:
-            break
-        print(f"cues.py: attempt {attempt + 1}: cues of {others} frames, not the beep's {BEEP_FRAMES}, started "
-              "within the last sound; trying again")
-    else:
-        fail("three pages in a row had another cue cut the beep")
-    ms = (end - start) * 1000 / rate
-    hz = pitch(samples[start:end], rate)
-    print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz")
-    # Pick-ups may follow one another while the spear sinks past her hand, each restarting the beep.
-    if not near(hz, BEEP_HZ) or ms < BEEP_MS - 15:
-        fail("a cue file that fails the check did not play the beep")
+        ms = (end - start) * 1000 / rate
+        hz = pitch(samples[start:end], rate)
+        print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz"
+              + (f", cut by cues of {others} frames, not the beep's {BEEP_FRAMES}" if others else ""))
+        # Pick-ups may follow one another while the spear sinks past her hand, each restarting the beep.
+        if not others and near(hz, BEEP_HZ) and ms >= BEEP_MS - 15:
+            return
+        if attempt < 2:
+            print(f"cues.py: attempt {attempt + 1} did not hear the beep whole; trying again")
+    fail("a cue file that fails the check did not play the beep on three pages")
 
 
 def main():
