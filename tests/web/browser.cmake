@@ -11,7 +11,8 @@ set(_close ${PROJECT_SOURCE_DIR}/tests/services/close_window.py)
 # pirunamo_browser_test(TEST TIMEOUT COMMAND...): the test once in each engine. Chromium and Firefox
 # run headless; WebKitGTK's window, and the desktop window where a test compares the two, are on the
 # test's own display, so every test runs beside others.
-# A WebKitGTK test runs again, up to three runs, while the engine's own page process crashes (webkit_again.py).
+# A WebKitGTK test runs again, up to three runs, while the engine's own page process crashes
+# (webkit_again.py).
 function(pirunamo_browser_test test timeout)
   foreach(engine chromium firefox webkit)
     set(_again "")

@@ -3,11 +3,12 @@
 page the longest gap between two ticks of timMove (30 ms) from just before it to 600 ms after stays
 within 40 ms. A tick can be some 10 ms late at any moment, key or no key (Firefox's, on an idle
 two-core machine, up to 42 ms apart in 3 s of a page left alone), so each is tried on up to five
-fresh pages and two of them must hold: a stall of the sound's start shows on every page. The page resumes its output where at least RESUME_ROOM_MS are left before the next
-tick; where the engine's own resume() holds the page longer than that (WebKitGTK: 26-37 ms in an
-empty page, 31-59 ms beside the game on a two-core machine), 40 ms cannot be met in that engine,
-and the gap may be the engine's hold, timed in the page and said, and at most two periods more
-(the tick before it and the one after).
+fresh pages and two of them must hold: a stall of the sound's start shows on every page. The page
+resumes its output where at least RESUME_ROOM_MS are left before the next tick; where the engine's
+own resume() holds the page longer than that (WebKitGTK: 26-37 ms in an empty page, 31-59 ms beside
+the game on a two-core machine), 40 ms cannot be met in that engine, and the gap may be the
+engine's hold, timed in the page and said, and at most two periods more (the tick before it and the
+one after).
 
     first_input.py SITE
 """
