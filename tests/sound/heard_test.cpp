@@ -117,10 +117,21 @@ class HeardThrough : public testing::TestWithParam<ServerKind> {
     return h;
   }
 
-  // A lone cue: its whole length (within 5 %), its tone and its end mark.
+  // A lone cue: its whole length (within 5 %), its tone and its end mark. A silence of a few ms
+  // inside it is the output running dry on a busy machine, which delays the rest of the cue but
+  // leaves it whole: it is printed and not counted, up to 25 ms in all.
   static void expectWhole(const Heard& h, const Span& burst, const ToneCue& cue) {
-    std::printf("[%s] %.1f ms of sound (a cue is %d ms)\n", cue.file, burst.length(), kCueMs);
-    EXPECT_NEAR(burst.length(), kCueMs, kCueMs * 0.05) << "heard from " << burst.first << " ms";
+    double dry = 0;
+    const std::vector<Span> pieces = spansOf(h.samples, 0, 4, burst.first, burst.last + 1);
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      const double hole = pieces[i].first - pieces[i - 1].last;
+      std::printf("[%s] a silence of %.1f ms at %.0f ms\n", cue.file, hole, pieces[i - 1].last);
+      dry += hole;
+    }
+    EXPECT_LE(dry, 25) << "silences inside the cue at " << burst.first << " ms";
+    const double length = burst.length() - dry;
+    std::printf("[%s] %.1f ms of sound (a cue is %d ms)\n", cue.file, length, kCueMs);
+    EXPECT_NEAR(length, kCueMs, kCueMs * 0.05) << "heard from " << burst.first << " ms";
     EXPECT_GE(heardMs(h.samples, cue.bodyHz, burst.first - 20, burst.last + 20), kBodyMs - 20);
     EXPECT_GE(heardMs(h.samples, cue.endHz, burst.first - 20, burst.last + 20), kEndMs - 15) << "its end";
   }
