@@ -18,7 +18,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cues import BEEP_HZ, heard, last_burst, not_beeps, open_tapped, pick_up, power  # noqa: E402
+from cues import BEEP_FRAMES, BEEP_HZ, heard, open_tapped, pick_up, power  # noqa: E402
 from page_driver import ENGINE, Page  # noqa: E402
 
 site_dir, sim = sys.argv[1:3]
@@ -362,12 +362,22 @@ def broken_hosts():
 
 
 # --- Cue files that are huge or slow: the beep, as a broken one plays.
+def beep_tone(samples, rate, starts):
+    """The strongest tone of the first beep started that sounded 40 ms before another cue cut it;
+    None when no beep did."""
+    times = sorted(at for at, _ in starts)
+    for at, frames in starts:
+        end = min([t for t in times if t > at] + [at + frames])
+        if frames == BEEP_FRAMES and end - at >= rate * 40 // 1000:
+            return max((BEEP_HZ, 500, 800, 1250, 2000), key=lambda hz: power(samples[at:end], rate, hz))
+    return None
+
+
 def cues():
     deadline = time.monotonic() + 180
     for case in ("cue_huge", "cue_huge_unsized", "cue_slow"):
         # The good strike cue cuts the beep, as a new cue does, when she strikes a jellyfish as she
-        # takes the spear: a page where a cue of another length started within the last sound is
-        # tried again.
+        # takes the spear: a page where no beep sounded 40 ms of its own is tried again.
         for attempt in range(3):
             with open_tapped(BASE + case + "/") as page:
                 time.sleep(CUE_WAIT_S + 1)
@@ -375,18 +385,14 @@ def cues():
                 time.sleep(1)
                 samples, rate, starts = heard(page, with_starts=True)
                 heap = page.query("return pirunamo.heapBytes")
-            span, started = last_burst(samples, rate, starts)
-            others = not_beeps(started)
-            if not others:
+            tone = beep_tone(samples, rate, starts)
+            if tone is not None:
                 break
-            print(f"hostile.py: {case}: attempt {attempt + 1}: cues of {others} frames, not the beep's, started "
-                  "within the last sound; trying again")
-        # The last sound is the beep's tone, whether or not a pick-up restarted it on the way.
-        last = samples[span[0]:span[1]] if span else []
-        strongest = max((BEEP_HZ, 500, 800, 1250, 2000), key=lambda hz: power(last, rate, hz))
-        if not last or strongest != BEEP_HZ:
+            print(f"hostile.py: {case}: attempt {attempt + 1}: no beep sounded 40 ms of its own (cues of "
+                  f"{sorted({frames for _, frames in starts})} frames started); trying again")
+        if tone != BEEP_HZ:
             fail(f"{case}: the pick-up did not play the beep "
-                 f"({f'the last sound strongest at {strongest} Hz' if last else 'nothing sounded'})")
+                 f"({f'it sounded strongest at {tone} Hz' if tone else 'no beep started'})")
         if heap > 32 * MIB:
             fail(f"{case}: the module holds {heap / MIB:.0f} MiB")
     print("hostile.py: huge and slow cue files each played the beep")
