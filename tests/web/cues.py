@@ -214,25 +214,12 @@ def last_pick_ups(url, again, deadline, what, settle_s=0):
         pick_up(page, again, deadline)
         time.sleep(1.0)
         samples, rate, starts = heard(page, with_starts=True)
-    last, started = last_burst(samples, rate, starts)
-    if not last:
-        fail(f"nothing was heard for {what}")
-    return samples, rate, last, started
-
-
-def last_burst(samples, rate, starts):
-    """The last burst's (start, end), None if nothing sounded, and the cues started within it after
-    its first 20 ms, as (sample index, the cue's length in frames)."""
     spans = bursts(samples, rate)
     if not spans:
-        return None, []
+        fail(f"nothing was heard for {what}")
     start, end = spans[-1]
-    return (start, end), [(at, frames) for at, frames in starts if start + rate * 20 // 1000 <= at < end]
-
-
-def not_beeps(started):
-    """The lengths of the cues started that are not the beep's: another cue cut it."""
-    return sorted({frames for _, frames in started if frames != BEEP_FRAMES})
+    later = start + rate * 20 // 1000
+    return samples, rate, (start, end), [(at, frames) for at, frames in starts if later <= at < end]
 
 
 def restarts_then_whole(url, deadline):
@@ -310,7 +297,7 @@ def beep_for_bad_file(url, deadline):
     for attempt in range(3):
         samples, rate, (start, end), started = last_pick_ups(url, 0, deadline, "a cue file that fails the check",
                                                              settle_s=1.5)
-        others = not_beeps(started)
+        others = sorted({frames for _, frames in started if frames != BEEP_FRAMES})
         ms = (end - start) * 1000 / rate
         hz = pitch(samples[start:end], rate)
         print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz"
