@@ -206,8 +206,9 @@ TEST_P(HeardThrough, ANewCueCutsOffTheOneBeforeWithin20ms) {
                 old.back().last - old.front().first, next.front().first - old.back().last);
     EXPECT_LE(old.back().last - next.front().first, 20) << "the old cue goes on under the new one";
     EXPECT_LE(next.front().first - old.back().last, 20) << "a silence between the two";
-    // Sample by sample: no hole in the sound as one cue hands over to the other.
-    const auto pieces = spansOf(h.samples, 0, 2, b.first - 1, b.last + 1);
+    // Sample by sample: no hole in the sound as one cue hands over to the other. A dry spell later
+    // in the new cue is the output's, and expectWhole below counts it.
+    const auto pieces = spansOf(h.samples, 0, 2, old.back().last - 20, next.front().first + 20);
     for (std::size_t i = 1; i < pieces.size(); ++i) EXPECT_LE(pieces[i].first - pieces[i - 1].last, 20);
     expectWhole(h, {next.front().first - 10, b.last}, kKurage);
   }

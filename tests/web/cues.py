@@ -203,14 +203,11 @@ def pick_up(page, again, deadline):
         time.sleep(0.08)
 
 
-def last_pick_ups(url, again, deadline, what, settle_s=0):
+def last_pick_ups(url, again, deadline, what):
     """What the page sent out for a pick-up and `again` more, as it dies away: samples, rate, the
     last burst's (start, end) and the cues started within it after its first moment, as (sample
-    index, the cue's length in frames). settle_s: how long the output runs first. WebKitGTK's, in
-    its first second, lost the beep restarted 67 ms after it on 6 pages of 14 here (the sink heard
-    the same), and on none of 14 once it had run 1.5 s."""
+    index, the cue's length in frames)."""
     with open_tapped(url) as page:
-        time.sleep(settle_s)
         pick_up(page, again, deadline)
         time.sleep(1.0)
         samples, rate, starts = heard(page, with_starts=True)
@@ -291,20 +288,32 @@ def struck_page(url, deadline):
 
 def beep_for_bad_file(url, deadline):
     # The good strike cue cuts the beep, as a new cue does, when she strikes a jellyfish as she takes
-    # the spear, and a busy engine's output may leave a gap in it: a page where a cue of another length
-    # started within the last sound, or where the beep was not heard whole, is tried again. A bad file
-    # that plays no beep, or less of one, does so on every page.
+    # the spear, and a busy engine's output may leave a gap in it: the first beep started that had its
+    # whole length before another cue is judged, and a page without one, or where it was not heard
+    # whole, is tried again. A bad file that plays no beep, or less of one, does so on every page.
     for attempt in range(3):
-        samples, rate, (start, end), started = last_pick_ups(url, 0, deadline, "a cue file that fails the check",
-                                                             settle_s=1.5)
-        others = sorted({frames for _, frames in started if frames != BEEP_FRAMES})
-        ms = (end - start) * 1000 / rate
-        hz = pitch(samples[start:end], rate)
-        print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz"
-              + (f", cut by cues of {others} frames, not the beep's {BEEP_FRAMES}" if others else ""))
-        # Pick-ups may follow one another while the spear sinks past her hand, each restarting the beep.
-        if not others and near(hz, BEEP_HZ) and ms >= BEEP_MS - 15:
-            return
+        with open_tapped(url) as page:
+            # WebKitGTK's output, in its first second, lost the beep restarted 67 ms after it on 6
+            # pages of 14 here (the sink heard the same), and on none of 14 once it had run 1.5 s.
+            time.sleep(1.5)
+            pick_up(page, 0, deadline)
+            time.sleep(1.0)
+            samples, rate, starts = heard(page, with_starts=True)
+        times = sorted(at for at, _ in starts)
+        whole = rate * (BEEP_MS - 15) // 1000
+        for at, frames in starts:
+            end = min([t for t in times if t > at] + [at + frames])
+            if frames == BEEP_FRAMES and end - at >= whole:
+                spans = bursts(samples[at:end + rate * 20 // 1000], rate)
+                ms = (spans[-1][1] - spans[0][0]) * 1000 / rate if spans else 0
+                hz = pitch(samples[at + spans[0][0]:at + spans[-1][1]], rate) if spans else 0
+                print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz")
+                if near(hz, BEEP_HZ) and ms >= BEEP_MS - 15:
+                    return
+                break
+        else:
+            print(f"cues.py: no beep sounded whole before another cue (cues of "
+                  f"{sorted({frames for _, frames in starts})} frames started)")
         if attempt < 2:
             print(f"cues.py: attempt {attempt + 1} did not hear the beep whole; trying again")
     fail("a cue file that fails the check did not play the beep on three pages")
