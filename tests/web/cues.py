@@ -203,20 +203,38 @@ def pick_up(page, again, deadline):
         time.sleep(0.08)
 
 
+def picked_up(url, again, deadline, settle_s=0):
+    """What a page sent out for a pick-up and `again` more, and a second after: samples, rate and the
+    cues started. settle_s: how long the output runs first."""
+    with open_tapped(url) as page:
+        time.sleep(settle_s)
+        pick_up(page, again, deadline)
+        time.sleep(1.0)
+        return heard(page, with_starts=True)
+
+
 def last_pick_ups(url, again, deadline, what):
     """What the page sent out for a pick-up and `again` more, as it dies away: samples, rate, the
     last burst's (start, end) and the cues started within it after its first moment, as (sample
     index, the cue's length in frames)."""
-    with open_tapped(url) as page:
-        pick_up(page, again, deadline)
-        time.sleep(1.0)
-        samples, rate, starts = heard(page, with_starts=True)
+    samples, rate, starts = picked_up(url, again, deadline)
     spans = bursts(samples, rate)
     if not spans:
         fail(f"nothing was heard for {what}")
     start, end = spans[-1]
     later = start + rate * 20 // 1000
     return samples, rate, (start, end), [(at, frames) for at, frames in starts if later <= at < end]
+
+
+def first_beep(starts, rate, own_ms):
+    """The first beep started that sounded own_ms before another cue started, as (start, end)
+    sample indices; None when none did."""
+    times = sorted(at for at, _ in starts)
+    for at, frames in starts:
+        end = min([t for t in times if t > at] + [at + frames])
+        if frames == BEEP_FRAMES and end - at >= rate * own_ms // 1000:
+            return at, end
+    return None
 
 
 def restarts_then_whole(url, deadline):
@@ -292,28 +310,21 @@ def beep_for_bad_file(url, deadline):
     # whole length before another cue is judged, and a page without one, or where it was not heard
     # whole, is tried again. A bad file that plays no beep, or less of one, does so on every page.
     for attempt in range(3):
-        with open_tapped(url) as page:
-            # WebKitGTK's output, in its first second, lost the beep restarted 67 ms after it on 6
-            # pages of 14 here (the sink heard the same), and on none of 14 once it had run 1.5 s.
-            time.sleep(1.5)
-            pick_up(page, 0, deadline)
-            time.sleep(1.0)
-            samples, rate, starts = heard(page, with_starts=True)
-        times = sorted(at for at, _ in starts)
-        whole = rate * (BEEP_MS - 15) // 1000
-        for at, frames in starts:
-            end = min([t for t in times if t > at] + [at + frames])
-            if frames == BEEP_FRAMES and end - at >= whole:
-                spans = bursts(samples[at:end + rate * 20 // 1000], rate)
-                ms = (spans[-1][1] - spans[0][0]) * 1000 / rate if spans else 0
-                hz = pitch(samples[at + spans[0][0]:at + spans[-1][1]], rate) if spans else 0
-                print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz")
-                if near(hz, BEEP_HZ) and ms >= BEEP_MS - 15:
-                    return
-                break
-        else:
+        # WebKitGTK's output, in its first second, lost the beep restarted 67 ms after it on 6 pages
+        # of 14 here (the sink heard the same), and on none of 14 once it had run 1.5 s.
+        samples, rate, starts = picked_up(url, 0, deadline, settle_s=1.5)
+        beep = first_beep(starts, rate, BEEP_MS - 15)
+        if beep is None:
             print(f"cues.py: no beep sounded whole before another cue (cues of "
                   f"{sorted({frames for _, frames in starts})} frames started)")
+        else:
+            at, end = beep
+            spans = bursts(samples[at:end + rate * 20 // 1000], rate)
+            first, last = (at + spans[0][0], at + spans[-1][1]) if spans else (at, at)
+            ms, hz = (last - first) * 1000 / rate, pitch(samples[first:last], rate)
+            print(f"cues.py: a bad cue file sounds {ms:.0f} ms at {hz:.0f} Hz")
+            if near(hz, BEEP_HZ) and ms >= BEEP_MS - 15:
+                return
         if attempt < 2:
             print(f"cues.py: attempt {attempt + 1} did not hear the beep whole; trying again")
     fail("a cue file that fails the check did not play the beep on three pages")

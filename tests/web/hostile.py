@@ -18,7 +18,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cues import BEEP_FRAMES, BEEP_HZ, heard, open_tapped, pick_up, power  # noqa: E402
+from cues import BEEP_HZ, first_beep, heard, open_tapped, pick_up, power  # noqa: E402
 from page_driver import ENGINE, Page  # noqa: E402
 
 site_dir, sim = sys.argv[1:3]
@@ -365,12 +365,11 @@ def broken_hosts():
 def beep_tone(samples, rate, starts):
     """The strongest tone of the first beep started that sounded 40 ms before another cue cut it;
     None when no beep did."""
-    times = sorted(at for at, _ in starts)
-    for at, frames in starts:
-        end = min([t for t in times if t > at] + [at + frames])
-        if frames == BEEP_FRAMES and end - at >= rate * 40 // 1000:
-            return max((BEEP_HZ, 500, 800, 1250, 2000), key=lambda hz: power(samples[at:end], rate, hz))
-    return None
+    beep = first_beep(starts, rate, 40)
+    if beep is None:
+        return None
+    at, end = beep
+    return max((BEEP_HZ, 500, 800, 1250, 2000), key=lambda hz: power(samples[at:end], rate, hz))
 
 
 def cues():
